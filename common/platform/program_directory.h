@@ -1,0 +1,26 @@
+#pragma once
+
+// The kit's program directory: the folder of the running executable, where the
+// settings file, the other programs, save files and work folders live.
+
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// Cuts an executable's full path after its last separator and keeps that
+// separator: "C:\tools\Skyvane.exe" gives "C:\tools\", "/opt/kit/Skyvane" gives
+// "/opt/kit/". With Windows rules "\" and ":" are separators (and "/" too); a
+// cut after ":" appends "\", so a bare drive "C:Skyvane.exe" becomes "C:\".
+// Without them only "/" is. A path with no separator gives "".
+std::string CutProgramDirectory(std::string_view executablePath, bool windowsRules);
+
+// The running executable's directory with its trailing separator, cut with
+// the rules of the platform the kit runs on. On POSIX it is a UTF-8 path.
+std::string ProgramDirectory();
+
+// The executable name of a kit program on this platform: "Skyvane" on POSIX,
+// "Skyvane.exe" on Windows.
+std::string ProgramFileName(std::string_view baseName);
+
+} // namespace kit

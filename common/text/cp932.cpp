@@ -1,0 +1,163 @@
+#include "common/text/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace kit {
+namespace {
+
+// One iconv conversion of a whole buffer; nullopt on any invalid or
+// unconvertible input. The descriptor is opened per call so the function is
+// safe on every thread.
+std::optional<std::string> Convert(const char* to, const char* from, const char* data,
+                                   std::size_t size) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::string out;
+    std::vector<char> chunk(4 * size + 16);
+    char* in = const_cast<char*>(data);
+    std::size_t inLeft = size;
+    bool ok = true;
+    while (inLeft > 0) {
+        char* outPtr = chunk.data();
+        std::size_t outLeft = chunk.size();
+        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(chunk.data(), chunk.size() - outLeft);
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+        if (rc != static_cast<std::size_t>(-1) && rc > 0) {
+            // Irreversible conversions (characters replaced) count as failure.
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        char* outPtr = chunk.data();
+        std::size_t outLeft = chunk.size();
+        if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            ok = false;
+        }
+        out.append(chunk.data(), chunk.size() - outLeft);
+    }
+    iconv_close(cd);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+    return Convert("UTF-8", "CP932", cp932.data(), cp932.size());
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    return Convert("CP932", "UTF-8", utf8.data(), utf8.size());
+}
+
+std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932) {
+    auto bytes = Convert("UTF-16LE", "CP932", cp932.data(), cp932.size());
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::u16string out(bytes->size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>((*bytes)[2 * i]) |
+                                       (static_cast<unsigned char>((*bytes)[2 * i + 1]) << 8));
+    }
+    return out;
+}
+
+std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
+    std::string bytes;
+    bytes.reserve(utf16.size() * 2);
+    for (const char16_t unit : utf16) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return Convert("CP932", "UTF-16LE", bytes.data(), bytes.size());
+}
+
+std::string Sjis(std::string_view utf8Literal) {
+    auto converted = Utf8ToCp932(utf8Literal);
+    if (!converted) {
+        std::abort();
+    }
+    return *converted;
+}
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < cp932.size()) {
+        const auto byte = static_cast<unsigned char>(cp932[i]);
+        const std::size_t width =
+            (IsLeadByte(byte) && i + 1 < cp932.size() &&
+             IsTrailByte(static_cast<unsigned char>(cp932[i + 1])))
+                ? 2
+                : 1;
+        if (auto piece = Cp932ToUtf8(cp932.substr(i, width))) {
+            out += *piece;
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        i += width;
+    }
+    return out;
+}
+
+bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+bool IsHalfWidthKatakana(unsigned char byte) {
+    return byte >= 0xA1 && byte <= 0xDF;
+}
+
+std::size_t CharacterCount(std::string_view cp932) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < cp932.size(); ++count) {
+        const bool pair = IsLeadByte(static_cast<unsigned char>(cp932[i])) &&
+                          i + 1 < cp932.size() &&
+                          IsTrailByte(static_cast<unsigned char>(cp932[i + 1]));
+        i += pair ? 2 : 1;
+    }
+    return count;
+}
+
+namespace {
+template <typename Map> std::string MapAscii(std::string_view cp932, Map map) {
+    std::string out(cp932);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if (IsLeadByte(byte) && i + 1 < out.size()) {
+            ++i; // skip the trail byte: it may look like an ASCII letter
+            continue;
+        }
+        out[i] = static_cast<char>(map(byte));
+    }
+    return out;
+}
+} // namespace
+
+std::string AsciiUpper(std::string_view cp932) {
+    return MapAscii(cp932, [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; });
+}
+
+std::string AsciiLower(std::string_view cp932) {
+    return MapAscii(cp932, [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
+}
+
+} // namespace kit

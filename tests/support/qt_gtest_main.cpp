@@ -1,0 +1,13 @@
+// main() for GoogleTest programs that need a Qt application object (sockets,
+// timers, event loops). Offscreen, so it runs without a display.
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Set-up of the kit on a Debian 12 machine.
+#   bash tools/kit.sh run    install what is missing, build, start the kit
+#   bash tools/kit.sh test   install what is missing, build, run every test
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  qt6-base-dev qt6-serialport-dev libgl-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev
+  lrzsz python3 python3-pyftpdlib iproute2
+  fonts-ipafont-gothic xvfb xauth
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+  cmake --preset "$1"
+  cmake --build --preset "$1" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  run)
+    install_packages
+    build release
+    program=""
+    for name in Trelliq Skyvane Cordivo; do
+      if [ -x "build/release/kit/$name" ]; then program="build/release/kit/$name"; break; fi
+    done
+    if [ -z "$program" ]; then
+      echo "No program of the kit is built yet."; exit 1
+    fi
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display: starting $program under Xvfb."
+      exec xvfb-run -a "$program"
+    fi
+    exec "$program"
+    ;;
+  test)
+    install_packages
+    build dev
+    ctest --preset dev
+    ;;
+  *)
+    echo "usage: bash tools/kit.sh run|test" >&2
+    exit 2
+    ;;
+esac
