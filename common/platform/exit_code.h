@@ -1,0 +1,19 @@
+#pragma once
+
+// A child program's exit code as the caller must read it. Cordivo reports
+// success as 1 and failure as -2; a POSIX exit status carries only 8 bits, so
+// -2 arrives as 254 and is read back as a signed byte. On Windows the full
+// 32-bit code arrives and is taken as it is.
+
+namespace kit {
+
+constexpr int SignedExitCode(int status) {
+#if defined(_WIN32)
+    return status;
+#else
+    const int low = status & 0xFF;
+    return low >= 128 ? low - 256 : low;
+#endif
+}
+
+} // namespace kit
