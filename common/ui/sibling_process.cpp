@@ -17,7 +17,6 @@ QString SiblingProgramPath(std::string_view programDirectory, std::string_view b
 
 SiblingProcess::SiblingProcess() {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.setInputChannelMode(QProcess::ForwardedInputChannel);
 }
 
 bool SiblingProcess::Start(std::string_view programDirectory, std::string_view baseName,
@@ -26,7 +25,7 @@ bool SiblingProcess::Start(std::string_view programDirectory, std::string_view b
     for (const auto& argument : arguments) {
         qtArguments.append(ToQString(std::string_view(argument)));
     }
-    process_.start(SiblingProgramPath(programDirectory, baseName), qtArguments, QIODevice::NotOpen);
+    process_.start(SiblingProgramPath(programDirectory, baseName), qtArguments);
     started_ = process_.waitForStarted(-1);
     return started_;
 }
