@@ -1,0 +1,105 @@
+#include "common/ui/message_box.h"
+
+#include "common/qt/qt_text.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kit::ui {
+namespace {
+
+MessageScript* activeScript = nullptr;
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer FirstButton(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+MessageAnswer ShowBox(QWidget* parent, const MessageRequest& request) {
+    QMessageBox box(BoxIcon(request.icon), QApplication::applicationDisplayName(), request.text,
+                    QMessageBox::NoButton, parent);
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+MessageAnswer ShowMessage(QWidget* parent, const MessageRequest& request) {
+    if (activeScript != nullptr) {
+        return activeScript->Take(request);
+    }
+    return ShowBox(parent, request);
+}
+
+void ShowStop(QWidget* parent, std::string_view cp932Text) {
+    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Stop, MessageButtons::Ok});
+}
+
+void ShowInformation(QWidget* parent, std::string_view cp932Text) {
+    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Information, MessageButtons::Ok});
+}
+
+MessageScript::MessageScript() : previous_(activeScript) {
+    activeScript = this;
+}
+
+MessageScript::~MessageScript() {
+    activeScript = previous_;
+}
+
+MessageAnswer MessageScript::Take(const MessageRequest& request) {
+    shown_.push_back(request);
+    if (answers_.empty()) {
+        return FirstButton(request.buttons);
+    }
+    const MessageAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::vector<std::string> MessageScript::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& request : shown_) {
+        texts.push_back(ToCp932(request.text));
+    }
+    return texts;
+}
+
+} // namespace kit::ui

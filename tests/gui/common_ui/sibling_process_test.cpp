@@ -1,0 +1,64 @@
+#include "common/platform/program_directory.h"
+#include "common/ui/sibling_process.h"
+#include "tests/support/temp_dir.h"
+
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kit::ui {
+namespace {
+
+// A program directory holding the stand-in child as "Cordivo".
+class SiblingProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
+                                        dir.path() / ProgramFileName("Cordivo"));
+    }
+    void ExitWith(int code) {
+        dir.Write(ProgramFileName("Cordivo") + ".exit", std::to_string(code));
+    }
+    std::string Arguments() { return dir.Read(ProgramFileName("Cordivo") + ".args"); }
+
+    test::TempDir dir;
+};
+
+TEST_F(SiblingProcessTest, WaitedChildGivesItsSignedExitCode) {
+    const struct {
+        int status;
+        int expected;
+    } cases[] = {{0, 0}, {1, 1}, {254, -2}};
+    for (const auto& c : cases) {
+        ExitWith(c.status);
+        EXPECT_EQ(RunSiblingAndWait(dir.directory(), "Cordivo", {"3", "192.168.0.5"}), c.expected)
+            << c.status;
+        EXPECT_EQ(Arguments(), "3\n192.168.0.5\n");
+    }
+}
+
+TEST_F(SiblingProcessTest, ArgumentsReachTheChildUntouchedByAnyShell) {
+    ExitWith(0);
+    ASSERT_EQ(RunSiblingAndWait(dir.directory(), "Cordivo", {"a b", "$(false)", "*", ""}), 0);
+    EXPECT_EQ(Arguments(), "a b\n$(false)\n*\n\n");
+}
+
+TEST_F(SiblingProcessTest, MissingProgramIsNotStarted) {
+    EXPECT_EQ(RunSiblingAndWait(dir.directory(), "Skyvane", {}), std::nullopt);
+    SiblingProcess process;
+    EXPECT_FALSE(process.Start(dir.directory(), "Skyvane", {}));
+    EXPECT_EQ(process.PollExitCode(), std::nullopt);
+}
+
+TEST_F(SiblingProcessTest, PolledChildReportsItsEnd) {
+    ExitWith(254);
+    SiblingProcess process;
+    EXPECT_EQ(process.PollExitCode(), std::nullopt) << "nothing started yet";
+    ASSERT_TRUE(process.Start(dir.directory(), "Cordivo", {}));
+    std::optional<int> exitCode;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (exitCode = process.PollExitCode()).has_value(); }));
+    EXPECT_EQ(exitCode, -2);
+}
+
+} // namespace
+} // namespace kit::ui

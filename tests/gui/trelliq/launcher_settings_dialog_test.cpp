@@ -1,0 +1,208 @@
+#include "common/platform/private_profile.h"
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "tests/support/temp_dir.h"
+#include "trelliq/launcher_settings_dialog.h"
+#include "trelliq/trelliq_strings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTest>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace trelliq {
+namespace {
+
+using kit::ui::MessageIcon;
+
+// A program directory with its settings held in memory, as the launcher has
+// them when it opens the dialog.
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    SettingsDialogTest() {
+        kit::LocateSettingsFileIn(settings, dir.directory());
+        settings.port = 60060;
+        settings.port2 = 60061;
+        settings.comPort = 1;
+    }
+
+    QLineEdit* Edit(LauncherSettingsDialog& dialog, const char* id) {
+        return dialog.findChild<QLineEdit*>(QString::fromLatin1(id));
+    }
+    // A click, which also takes the focus to the button.
+    void Press(LauncherSettingsDialog& dialog, const char* id) {
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(id));
+        button->setFocus();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    std::string Stored(const char* section, const char* key) {
+        return kit::ReadProfileString(settings.file, section, key, "(missing)");
+    }
+
+    kit::test::TempDir dir;
+    kit::SharedSettings settings;
+    kit::ui::MessageScript messages;
+};
+
+TEST_F(SettingsDialogTest, RefusesInvalidFieldWithMessageAndFocusAndSavesNothing) {
+    const std::string badData = TrelliqStrings().Text(kDataLengthInvalid);
+    ASSERT_EQ(badData, TrelliqStrings().Text(kDataContentInvalid)); // the same words
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"id1002", "0"},         {"id1002", "65536"},     {"id1002", "12a"},
+        {"id1002", ""},          {"id1003", "0"},         {"id1004", "1.2.34"},
+        {"id1004", "1.2.3.256"}, {"id1005", "user name"}, {"id1006", "pass word"},
+        {"id1007", "fw path"},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        LauncherSettingsDialog dialog(settings);
+        dialog.show();
+        Edit(dialog, c.field)->setText(QString::fromUtf8(c.text));
+        Press(dialog, "id1009");
+
+        ASSERT_EQ(messages.Texts(), std::vector<std::string>{badData}) << c.field << " " << c.text;
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(dialog.focusWidget(), Edit(dialog, c.field)) << c.field << " " << c.text;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(std::filesystem::exists(settings.file));
+    }
+}
+
+TEST_F(SettingsDialogTest, SavesCheckedFieldsAndCloses) {
+    LauncherSettingsDialog dialog(settings);
+    dialog.show();
+    Edit(dialog, "id1002")->setText(QStringLiteral("1024"));
+    Edit(dialog, "id1004")->setText(QStringLiteral("192.168.001.010"));
+    Edit(dialog, "id1005")->setText(QStringLiteral("admin"));
+    Edit(dialog, "id1006")->setText(QStringLiteral("abc"));
+    Edit(dialog, "id1007")->setText(QStringLiteral("/fw/ap.bin"));
+    dialog.findChild<QComboBox*>(QStringLiteral("id1000"))->setCurrentIndex(8);
+    Press(dialog, "id1009");
+
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.port, 1024);
+    EXPECT_EQ(Stored("SOCK", "PORTNO"), "1024");
+    EXPECT_EQ(Stored("SOCK", "PORT2NO"), "60061");
+    EXPECT_EQ(Stored("FTP", "SRVNAME"), "192.168.001.010");
+    EXPECT_EQ(Stored("FTP", "USRNAME"), "admin");
+    EXPECT_EQ(Stored("FTP", "PWD"), "345"); // scrambled
+    EXPECT_EQ(Stored("FTP", "IMGPATH"), "/fw/ap.bin");
+    EXPECT_EQ(Stored("USB", "PORTNO"), "9");
+}
+
+TEST_F(SettingsDialogTest, InputLimitsAndTypedSerialPortText) {
+    LauncherSettingsDialog dialog(settings);
+    dialog.show();
+    const struct {
+        const char* field;
+        int maxLength;
+    } limits[] = {{"id1002", 5},  {"id1003", 5},  {"id1004", 15},
+                  {"id1005", 32}, {"id1006", 32}, {"id1007", 64}};
+    for (const auto& limit : limits) {
+        EXPECT_EQ(Edit(dialog, limit.field)->maxLength(), limit.maxLength) << limit.field;
+    }
+    EXPECT_EQ(Edit(dialog, "id1006")->echoMode(), QLineEdit::Password);
+
+    // Text typed over the selected entry selects nothing, which saves COM1.
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id1000"));
+    combo->setCurrentIndex(4);
+    combo->setEditText(QStringLiteral("COM5"));
+    Press(dialog, "id1009");
+    EXPECT_EQ(Stored("USB", "PORTNO"), "1");
+}
+
+TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
+    // The INI writer refuses a file without the owner-write bit, even for root.
+    dir.Write("Skyvane.ini", "[SOCK]\r\nPORTNO=60060\r\n");
+    std::filesystem::permissions(settings.file, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+    LauncherSettingsDialog dialog(settings);
+    dialog.show();
+    Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
+    Press(dialog, "id1009");
+
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{TrelliqStrings().Text(kSettingsWriteFailed)});
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Stored("SOCK", "PORTNO"), "60060");
+}
+
+TEST_F(SettingsDialogTest, CancelLeavesTheFileAlone) {
+    LauncherSettingsDialog dialog(settings);
+    dialog.show();
+    Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
+    Press(dialog, "id2");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(std::filesystem::exists(settings.file));
+}
+
+// A pseudo-terminal standing in for a serial device; its terminal side is
+// what a COMn link in the program directory points at.
+class PseudoTerminal {
+public:
+    PseudoTerminal() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
+            device_ = ptsname(master_);
+        }
+    }
+    ~PseudoTerminal() {
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+    const std::string& device() const { return device_; }
+
+private:
+    int master_;
+    std::string device_;
+};
+
+TEST_F(SettingsDialogTest, SerialPortListShowsWhichPortsOpenAndKeepsHeldOnesSelectable) {
+    PseudoTerminal free;
+    PseudoTerminal held;
+    if (free.device().empty() || held.device().empty()) {
+        GTEST_SKIP() << "no pseudo-terminals on this machine";
+    }
+    // COM2 and COM3 lead to devices; the others are plain files, which no
+    // serial port open accepts (so /dev devices of the machine play no part).
+    for (int number = 1; number <= 9; ++number) {
+        dir.Write("COM" + std::to_string(number), "");
+    }
+    std::filesystem::remove(dir.path() / "COM2");
+    std::filesystem::remove(dir.path() / "COM3");
+    std::filesystem::create_symlink(free.device(), dir.path() / "COM2");
+    std::filesystem::create_symlink(held.device(), dir.path() / "COM3");
+    QSerialPort otherProgram(kit::ToQString(dir.path() / "COM3"));
+    ASSERT_TRUE(otherProgram.open(QIODevice::ReadWrite));
+
+    LauncherSettingsDialog dialog(settings);
+    dialog.show();
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id1000"));
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i) {
+        entries << combo->itemText(i);
+    }
+    EXPECT_EQ(entries, QString::fromUtf8("無効:COM1 有効:COM2 無効:COM3 無効:COM4 無効:COM5 "
+                                         "無効:COM6 無効:COM7 無効:COM8 無効:COM9")
+                           .split(QLatin1Char(' ')));
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    combo->setCurrentIndex(2);
+    Press(dialog, "id1009");
+    EXPECT_EQ(Stored("USB", "PORTNO"), "3");
+}
+
+} // namespace
+} // namespace trelliq

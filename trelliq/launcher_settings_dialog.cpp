@@ -1,0 +1,87 @@
+#include "trelliq/launcher_settings_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "trelliq/com_port_probe.h"
+#include "trelliq/trelliq_strings.h"
+#include "ui_launcher_settings_dialog.h"
+
+namespace trelliq {
+
+LauncherSettingsDialog::LauncherSettingsDialog(kit::SharedSettings& settings, QWidget* parent)
+    : KitDialog(parent), ui_(std::make_unique<Ui::LauncherSettingsDialog>()), settings_(settings) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    for (const auto& limit : kSettingsInputLimits) {
+        static_cast<QLineEdit*>(FieldWidget(limit.field))->setMaxLength(limit.maxLength);
+    }
+    FillSerialPorts();
+    ShowForm(FormFromSettings(settings_));
+    connect(ui_->id1009, &QPushButton::clicked, this, &LauncherSettingsDialog::Update);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+LauncherSettingsDialog::~LauncherSettingsDialog() = default;
+
+std::array<LauncherSettingsDialog::TextBinding, 6> LauncherSettingsDialog::TextBindings() const {
+    return {{
+        {SettingsField::Port, &SettingsForm::port, ui_->id1002},
+        {SettingsField::Port2, &SettingsForm::port2, ui_->id1003},
+        {SettingsField::ServerAddress, &SettingsForm::serverAddress, ui_->id1004},
+        {SettingsField::UserName, &SettingsForm::userName, ui_->id1005},
+        {SettingsField::Password, &SettingsForm::password, ui_->id1006},
+        {SettingsField::ImagePath, &SettingsForm::imagePath, ui_->id1007},
+    }};
+}
+
+QWidget* LauncherSettingsDialog::FieldWidget(SettingsField field) const {
+    for (const auto& binding : TextBindings()) {
+        if (binding.field == field) {
+            return binding.edit;
+        }
+    }
+    return ui_->id1000;
+}
+
+void LauncherSettingsDialog::FillSerialPorts() {
+    ui_->id1000->clear();
+    const auto available = ProbeComPorts(settings_.programDirectory);
+    for (int number = 1; number <= kComPortCount; ++number) {
+        ui_->id1000->addItem(
+            kit::ToQString(std::string_view(ComPortListEntry(number, available[number - 1]))));
+    }
+}
+
+void LauncherSettingsDialog::ShowForm(const SettingsForm& form) {
+    for (const auto& binding : TextBindings()) {
+        binding.edit->setText(kit::ToQString(std::string_view(form.*binding.text)));
+    }
+    ui_->id1000->setCurrentIndex(form.comSelection);
+}
+
+SettingsForm LauncherSettingsDialog::ReadForm() const {
+    SettingsForm form;
+    for (const auto& binding : TextBindings()) {
+        form.*binding.text = kit::ToCp932(binding.edit->text());
+    }
+    // The list is editable: text typed over the entry selects nothing.
+    const int index = ui_->id1000->currentIndex();
+    const bool typed = index >= 0 && ui_->id1000->currentText() != ui_->id1000->itemText(index);
+    form.comSelection = typed ? -1 : index;
+    return form;
+}
+
+void LauncherSettingsDialog::Update() {
+    if (const auto error = AdoptSettingsForm(ReadForm(), settings_)) {
+        kit::ui::ShowStop(this, TrelliqStrings().Text(error->messageId));
+        FieldWidget(error->field)->setFocus();
+        return;
+    }
+    if (!kit::SaveSharedSettings(settings_)) {
+        kit::ui::ShowStop(this, TrelliqStrings().Text(kSettingsWriteFailed));
+        return;
+    }
+    accept();
+}
+
+} // namespace trelliq
