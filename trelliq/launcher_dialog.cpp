@@ -22,7 +22,7 @@ LauncherDialog::LauncherDialog(kit::SharedSettings& settings, QWidget* parent)
 
     if (const auto& item = TrelliqStrings().Text(kVersionMenuItem); !item.empty()) {
         windowMenu()->addSeparator();
-        auto* version = windowMenu()->addAction(kit::ToQString(std::string_view(item)));
+        auto* version = windowMenu()->addAction(kit::ToQString(item));
         version->setObjectName(QStringLiteral("id16"));
         connect(version, &QAction::triggered, this, &LauncherDialog::OpenVersion);
     }

@@ -48,13 +48,13 @@ void LauncherSettingsDialog::FillSerialPorts() {
     const auto available = ProbeComPorts(settings_.programDirectory);
     for (int number = 1; number <= kComPortCount; ++number) {
         ui_->id1000->addItem(
-            kit::ToQString(std::string_view(ComPortListEntry(number, available[number - 1]))));
+            kit::ToQString(ComPortListEntry(number, available[number - 1])));
     }
 }
 
 void LauncherSettingsDialog::ShowForm(const SettingsForm& form) {
     for (const auto& binding : TextBindings()) {
-        binding.edit->setText(kit::ToQString(std::string_view(form.*binding.text)));
+        binding.edit->setText(kit::ToQString(form.*binding.text));
     }
     ui_->id1000->setCurrentIndex(form.comSelection);
 }

@@ -4,7 +4,6 @@
 // file names handed to the operating system.
 
 #include <QString>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +12,13 @@ namespace kit {
 
 // CP932 bytes to a QString; invalid bytes show as U+FFFD.
 QString ToQString(std::string_view cp932);
+// Named so a std::string argument is not ambiguous between text and path.
+inline QString ToQString(const std::string& cp932) {
+    return ToQString(std::string_view(cp932));
+}
+inline QString ToQString(const char* cp932) {
+    return ToQString(std::string_view(cp932));
+}
 // A QString to CP932; characters CP932 cannot hold become "?".
 std::string ToCp932(const QString& text);
 // True when every character of `text` has a CP932 form.

@@ -23,7 +23,7 @@ bool SiblingProcess::Start(std::string_view programDirectory, std::string_view b
                            const std::vector<std::string>& arguments) {
     QStringList qtArguments;
     for (const auto& argument : arguments) {
-        qtArguments.append(ToQString(std::string_view(argument)));
+        qtArguments.append(ToQString(argument));
     }
     process_.start(SiblingProgramPath(programDirectory, baseName), qtArguments);
     started_ = process_.waitForStarted(-1);
