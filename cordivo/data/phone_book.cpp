@@ -50,9 +50,14 @@ std::string MemoryNumberText(int number) {
 }
 
 void PhoneBook::ResetEntries() {
-    for (int i = 0; i < kPhoneBookSize; ++i) {
-        entries[i] = PhoneBookEntry{MemoryNumberText(i + 1), {}, {}, {}, {}};
-    }
+    static const std::array<PhoneBookEntry, kPhoneBookSize> reset = [] {
+        std::array<PhoneBookEntry, kPhoneBookSize> free;
+        for (int i = 0; i < kPhoneBookSize; ++i) {
+            free[i].number = MemoryNumberText(i + 1);
+        }
+        return free;
+    }();
+    entries = reset;
 }
 
 int PhoneBook::FreeEntryCount() const {
@@ -121,14 +126,17 @@ std::string FormatPhoneBook(const PhoneBook& book) {
     out += "\r\n";
     for (int i = 0; i < kPhoneBookSize; ++i) {
         const PhoneBookEntry& entry = book.entries[i];
-        const std::string prefix = "LocalBook[" + std::to_string(i) + "].";
-        const bool inUse = !entry.name.empty() && !entry.reading.empty();
-        out += prefix + (inUse ? "Flag=2\r\n" : "Flag=1\r\n");
-        out += prefix + "No=" + std::to_string(i) + "\r\n";
-        out += prefix + "Name=" + entry.name + "\r\n";
-        out += prefix + "Furigana=" + entry.reading + "\r\n";
-        out += prefix + "Mail=" + entry.mail + "\r\n";
-        out += prefix + "Outside_Line_Number1=" + entry.telNumber + "\r\n";
+        const std::string index = std::to_string(i);
+        const auto line = [&](std::string_view key, std::string_view value) {
+            out.append("LocalBook[").append(index).append("].");
+            out.append(key).append("=").append(value).append("\r\n");
+        };
+        line("Flag", !entry.name.empty() && !entry.reading.empty() ? "2" : "1");
+        line("No", index);
+        line("Name", entry.name);
+        line("Furigana", entry.reading);
+        line("Mail", entry.mail);
+        line("Outside_Line_Number1", entry.telNumber);
     }
     return out;
 }

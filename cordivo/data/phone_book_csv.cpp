@@ -196,6 +196,9 @@ ImportOutcome ImportBody(std::string_view body, PhoneBook& book, ImportMessages&
         messages.ShowError(ImportFileInvalidText());
         return ImportOutcome::InvalidFile;
     }
+    if (lines->empty()) {
+        return ImportOutcome::Imported; // a header alone changes nothing
+    }
 
     PhoneBook merged = book;
     // First pass: lines with a memory number replace their entry.

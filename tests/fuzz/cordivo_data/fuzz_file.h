@@ -1,0 +1,45 @@
+#pragma once
+
+// A scratch file holding one fuzz input, for the readers that take a path;
+// removed again when the run ends (libFuzzer may end the process without
+// running exit handlers, so nothing is left for later).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace cordivo::fuzz {
+
+class ScratchFile {
+public:
+    ScratchFile(const char* name, const std::uint8_t* data, std::size_t size)
+        : path_(Folder() / (std::to_string(::getpid()) + "-" + name)) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    // Memory-backed when the system has it: runs write and rename a file each.
+    static std::filesystem::path Folder() {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec)) {
+            return "/dev/shm";
+        }
+        return std::filesystem::temp_directory_path();
+    }
+
+    std::filesystem::path path_;
+};
+
+} // namespace cordivo::fuzz
