@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace cordivo::fuzz {
 
 class ScratchFile {
 public:
     ScratchFile(const char* name, const std::uint8_t* data, std::size_t size)
-        : path_(Folder() / (std::to_string(::getpid()) + "-" + name)) {
+        : path_(Folder() / (ProcessTag() + "-" + name)) {
         std::ofstream(path_, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
@@ -37,6 +37,12 @@ private:
             return "/dev/shm";
         }
         return std::filesystem::temp_directory_path();
+    }
+
+    // Keeps fuzzers that run side by side apart.
+    static const std::string& ProcessTag() {
+        static const std::string tag = std::to_string(std::random_device{}());
+        return tag;
     }
 
     std::filesystem::path path_;
