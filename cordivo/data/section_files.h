@@ -1,0 +1,62 @@
+#pragma once
+
+// Readers and writers of the [Wireless], [Mail] and [Etc] sections of the
+// handset's data files, and the in-place section update they share.
+//
+// The files belong to the handset: Cordivo never creates one. A writer only
+// replaces the values of keys the file already has and keeps every other line
+// as the handset wrote it. A file is never left half-written: the new content is
+// built completely and then renamed over the old file.
+
+#include "cordivo/data/section_values.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cordivo {
+
+// Section names as they appear between the brackets.
+inline constexpr std::string_view kWirelessSection = "Wireless";
+inline constexpr std::string_view kMailSection = "Mail";
+inline constexpr std::string_view kEtcSection = "Etc";
+
+// The section's values; a key the file lacks (or a missing file or section)
+// gives an empty text. Keys match exactly, including case; the value is the
+// text after the first "=" of the entry.
+WirelessValues ReadWirelessSection(const std::filesystem::path& path);
+MailValues ReadMailSection(const std::filesystem::path& path);
+EtcValues ReadEtcSection(const std::filesystem::path& path);
+
+// Put the values back into the file with UpdateSection: the version first, then
+// every key of the section in its fixed order. False when the file cannot be
+// read, has no section line or cannot be replaced; the file is then unchanged
+// and the caller shows DataFileWriteFailedText().
+bool WriteWirelessSection(const std::filesystem::path& path, const WirelessValues& values);
+bool WriteMailSection(const std::filesystem::path& path, const MailValues& values);
+bool WriteEtcSection(const std::filesystem::path& path, const EtcValues& values);
+
+// The section entries the writers apply, "key=value" each, in the fixed order.
+std::vector<std::string> WirelessEntries(const WirelessValues& values);
+std::vector<std::string> MailEntries(const MailValues& values);
+std::vector<std::string> EtcEntries(const EtcValues& values);
+
+// The in-place update of one section, on the file's bytes. Lines are copied up
+// to and including the first line that contains "[" + section + "]"; every
+// later line (through later sections too) whose key - the text up to and
+// including its first "=" - starts one of `newEntries` is replaced by that
+// entry, and every other line is kept. Entries whose keys the file lacks are not
+// added. Each line is written with CR LF. nullopt when no line holds the
+// section name.
+std::optional<std::string> RewriteSection(std::string_view fileText, std::string_view section,
+                                          const std::vector<std::string>& newEntries);
+
+// RewriteSection applied to the file at `path`, which is then replaced
+// atomically. False (file unchanged) when it cannot be read, lacks the section
+// line or cannot be replaced.
+bool UpdateSection(std::string_view section, const std::vector<std::string>& newEntries,
+                   const std::filesystem::path& path);
+
+} // namespace cordivo

@@ -1,0 +1,34 @@
+// Phone book reader on arbitrary file contents: no crash, only entries with a
+// name at positions 0..499 are loaded, and writing then reading again is stable.
+
+#include "cordivo/data/phone_book.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    static cordivo::PhoneBook book; // every parse starts by resetting it
+    if (!cordivo::ParsePhoneBook(text, book)) {
+        if (book.FreeEntryCount() != cordivo::kPhoneBookSize) {
+            std::abort();
+        }
+        return 0;
+    }
+    for (const auto& entry : book.entries) {
+        if (entry.number.size() != 3) {
+            std::abort();
+        }
+    }
+    if (book.FreeEntryCount() == cordivo::kPhoneBookSize) {
+        return 0;
+    }
+    cordivo::PhoneBook again;
+    cordivo::PhoneBook third;
+    if (!cordivo::ParsePhoneBook(cordivo::FormatPhoneBook(book), again) ||
+        !cordivo::ParsePhoneBook(cordivo::FormatPhoneBook(again), third) || !(again == third)) {
+        std::abort();
+    }
+    return 0;
+}

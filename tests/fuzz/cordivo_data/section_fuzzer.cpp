@@ -1,0 +1,36 @@
+// Section reader and in-place section update on arbitrary file contents: no
+// crash, a rewrite is stable, and values read, written back and read again
+// stay the same.
+
+#include "common/platform/atomic_file.h"
+#include "cordivo/data/section_files.h"
+#include "tests/fuzz/cordivo_data/fuzz_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const std::vector<std::string> entries = {"version=9", "UserName=x=y", "Quote=1"};
+    if (const auto once = cordivo::RewriteSection(text, "Mail", entries)) {
+        if (cordivo::RewriteSection(*once, "Mail", entries) != *once) {
+            std::abort();
+        }
+    } else if (text.find("[Mail]") != std::string_view::npos) {
+        std::abort();
+    }
+
+    const cordivo::fuzz::ScratchFile file("cordivo-fuzz-dat_mail.ini", data, size);
+    const auto& path = file.path();
+    const auto values = cordivo::ReadMailSection(path);
+    if (cordivo::WriteMailSection(path, values)) {
+        if (!(cordivo::ReadMailSection(path) == values)) {
+            std::abort();
+        }
+    } else if (kit::ReadWholeFile(path) != std::string(text)) {
+        std::abort(); // a failed update must leave the file as it was
+    }
+    return 0;
+}
