@@ -248,7 +248,8 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
         if (!updated.empty() && updated.back() != '\n') {
             updated += eol;
         }
-        updated += "[" + std::string(Trim(section)) + "]" + eol + entry + eol;
+        updated.append("[").append(Trim(section)).append("]").append(eol);
+        updated.append(entry).append(eol);
     } else if (const auto index = FindKey(lines, *range, key)) {
         const Line& line = lines[*index];
         // Keep the key as the file spells it; replace the rest of the line.
