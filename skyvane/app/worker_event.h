@@ -22,8 +22,8 @@ public:
         return registered;
     }
 
-    WorkerEvent(Kind kind, std::uint64_t operationSerial)
-        : QEvent(type()), kind(kind), serial(operationSerial) {}
+    WorkerEvent(Kind eventKind, std::uint64_t operationSerial)
+        : QEvent(type()), kind(eventKind), serial(operationSerial) {}
 
     Kind kind;
     // The operation an event of a socket or the timer belongs to; events left

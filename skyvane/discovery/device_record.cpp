@@ -78,7 +78,7 @@ DeviceRecord ToDeviceRecord(const DiscoveryReply& reply) {
     DeviceRecord record;
     record.kind = KindIndexOf(kindCharacter);
     record.mac = MacText(SearchReplyMac(reply));
-    record.dhcp = HostU16(p, 20) == 1 ? "1" : "0";
+    record.dhcp = std::string(1, HostU16(p, 20) == 1 ? '1' : '0');
     record.ip = AddressText(HostU32(p, 22));
     record.mask = AddressText(HostU32(p, 26));
     record.gateway = AddressText(HostU32(p, 30));

@@ -2,8 +2,9 @@
 
 // The device discovery datagram protocol: a 16-byte big-endian header with the
 // magic "WLAN", then a payload selected by the command word. Requests are built
-// byte for byte here; replies are checked and converted to host order before
-// any operation sees them.
+// byte for byte here; replies are checked and their known words byte-swapped
+// (to the little-endian order of the PCs the kit runs on) before any operation
+// sees them.
 
 #include <array>
 #include <cstddef>
@@ -65,7 +66,8 @@ struct FirmwareTexts {
 Bytes BuildFirmwareTrigger(const FirmwareTexts& texts);
 
 // A received datagram after the header check and the conversion of its
-// command's fields to host order. The payload holds at most 496 bytes.
+// command's fields (multi-byte words read back little-endian). The payload
+// holds at most 496 bytes.
 struct DiscoveryReply {
     std::uint16_t wordC = 0;
     std::uint16_t fragmentMark = 0;

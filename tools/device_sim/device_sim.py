@@ -103,6 +103,10 @@ class Simulator:
                 f"kind={kind},bands=abg,mac=02{n:010x},ip=10.99.{n // 250}.{n % 250 + 1},"
                 f"name=SIM-{n},ssid=s{n},ssidbg=g{n},main=M{n},user=u{n},password=p{n},"
                 f"signal={n % 4},version=1.{n}"))
+        self.answers = {}
+        if args.console_answers:
+            with open(args.console_answers, encoding="utf-8") as source:
+                self.answers = json.load(source)
         self.log_lock = threading.Lock()
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -282,6 +286,8 @@ class Simulator:
             connection.close()
 
     def answer(self, command):
+        if command in self.answers:
+            return self.answers[command].replace("\n", "\r\n")
         return "" if not command else f"Invalid command: {command}\r\n"
 
 
@@ -294,6 +300,7 @@ def main():
     parser.add_argument("--console-port", type=int, default=23)
     parser.add_argument("--console-mode", default="normal",
                         choices=["normal", "silent", "flood", "close-early"])
+    parser.add_argument("--console-answers", help="JSON file: command -> answer text (LF line ends)")
     parser.add_argument("--reboot-seconds", type=float, default=25.0)
     parser.add_argument("--download-seconds", type=float, default=1.0)
     parser.add_argument("--ip-change-result", type=int, default=1)

@@ -5,6 +5,7 @@
 #include "login_probe_operation.h"
 #include "skyvane/app/communicate_thread.h"
 #include "skyvane/app/console_socket.h"
+#include "skyvane/app/operation_timer.h"
 #include "skyvane/app/queued_result_sink.h"
 
 #include <QEventLoop>
@@ -109,6 +110,16 @@ TEST(Worker, ResultsGoToTheViewActiveWhenPosted) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]->code, 0x10000206u);
     EXPECT_EQ(second[0]->messageId, 105);
+}
+
+TEST(OperationTimer, SecondStartChangesNothing) {
+    int ticks = 0;
+    OperationTimer timer([&] { ++ticks; });
+    EXPECT_TRUE(timer.start(10));
+    EXPECT_FALSE(timer.start(5000));
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; })); // periodic, still 10 ms
+    EXPECT_TRUE(timer.stop());
+    EXPECT_FALSE(timer.stop());
 }
 
 TEST(ConsoleSocket, ReadsInChunksOfAtMost6143Bytes) {
