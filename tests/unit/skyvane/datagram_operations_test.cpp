@@ -239,7 +239,9 @@ TEST(FirmwareUpdateOperation, Failures) {
         {"FTP server unreachable (0x0201)", {Status(1, 1, 0), Status(2, 0, 0x0201)}, 0, false, 123},
         {"bad program file", {Status(1, 1, 0), Status(2, 0, 0x0202)}, 0, false, 124},
         {"never seen after restart", {Status(2, 1, 0)}, 25000 + 8 * 2000, false, 106},
+        {"cancel awaiting the answer", {}, 1000, true, 118},
         {"cancel while downloading", {Status(1, 1, 0)}, 60000, true, 118},
+        {"cancel while confirming", {Status(2, 1, 0)}, 27000, true, 118},
         {"cancel while restarting", {Status(2, 1, 0)}, 1000, true, 118},
     };
     for (const auto& c : cases) {
