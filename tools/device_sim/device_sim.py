@@ -45,8 +45,8 @@ def ipv4(text):
 class Device:
     BAND_BITS = {"a": 0x01, "b": 0x02, "g": 0x04}
 
-    def __init__(self, spec):
-        fields = dict(item.split("=", 1) for item in spec.split(",") if item)
+    def __init__(self, description):
+        fields = dict(item.split("=", 1) for item in description.split(",") if item)
         self.kind = fields.get("kind", "1")
         self.bands = fields.get("bands", "a")
         self.mac = bytes.fromhex(fields["mac"])
@@ -96,7 +96,7 @@ class Device:
 class Simulator:
     def __init__(self, args):
         self.args = args
-        self.devices = [Device(spec) for spec in args.device]
+        self.devices = [Device(text) for text in args.device]
         for n in range(args.generate):
             kind = "1Q2A"[n % 4]
             self.devices.append(Device(
