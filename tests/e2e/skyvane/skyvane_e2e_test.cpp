@@ -1,0 +1,228 @@
+// Skyvane's engine against simulated devices on a private test LAN: searches,
+// IP change, firmware trigger and console login through the real worker
+// thread and skyvane-cli. Runs only inside the LAN that testlan.sh builds.
+
+#include "login_probe_operation.h"
+#include "skyvane/app/communicate_thread.h"
+#include "skyvane/app/queued_result_sink.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace skyvane {
+namespace {
+
+class TestLan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("TESTLAN_PC_NS") == nullptr) {
+            const char* reason = std::getenv("TESTLAN_SKIP");
+            GTEST_SKIP() << "not inside the test LAN: "
+                         << (reason ? reason : "run through tools/testlan/testlan.sh");
+        }
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString out, err;
+    };
+
+    static Run Cli(const QStringList& arguments, int interruptAfterMs = -1) {
+        QProcess process;
+        process.start(QStringLiteral(SKYVANE_CLI), arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        if (interruptAfterMs >= 0) {
+            QThread::msleep(static_cast<unsigned long>(interruptAfterMs));
+            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        }
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // Lines the simulator at `name` logged, as JSON objects.
+    static std::vector<QJsonObject> SimLog(const char* name) {
+        QFile file(QString::fromLocal8Bit(std::getenv("TESTLAN_DIR")) + QStringLiteral("/") +
+                   QString::fromLatin1(name) + QStringLiteral(".jsonl"));
+        std::vector<QJsonObject> lines;
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                lines.push_back(QJsonDocument::fromJson(line).object());
+        return lines;
+    }
+
+    // Runs one request on a real worker and returns every block it posted,
+    // progress first, result last.
+    static std::vector<MessageBlockPtr> RunOperation(MessageBlockPtr request,
+                                                     double timeScale = 0.1) {
+        WorkerConfig config;
+        config.timeScale = timeScale;
+        CCommunicateThread worker(config);
+        worker.registerOperation(code::kStartSaveSettings, [](OperationPort& port) {
+            return std::make_unique<testing::LoginProbeOperation>(port);
+        });
+        std::vector<MessageBlockPtr> blocks;
+        QEventLoop loop;
+        QueuedResultSink sink([&](MessageBlockPtr block) {
+            const bool done = block->code != code::kProgress;
+            blocks.push_back(std::move(block));
+            if (done)
+                loop.quit();
+        });
+        worker.setActiveView(&sink);
+        EXPECT_TRUE(worker.start());
+        worker.post(std::move(request));
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        worker.setActiveView(nullptr);
+        worker.stop();
+        return blocks;
+    }
+};
+
+QJsonDocument Json(const char* text) {
+    return QJsonDocument::fromJson(QByteArray(text));
+}
+
+TEST_F(TestLan, CliSearchListsEveryKindWithEveryField) {
+    const Run run = Cli({QStringLiteral("search"), QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Grouped by kind name (AP, AP2, IPCL, ST), each group by IP.
+    const QJsonDocument expected = Json(R"([
+      {"kind": 1, "kindName": "AP", "bands": "a  ", "mac": "0080451200a1", "dhcp": "0",
+       "ip": "10.77.0.11", "mask": "255.255.255.0", "gateway": "10.77.0.1",
+       "systemName": "会議室AP", "ssidA": "office-a", "ssidBG": "", "mainUnit": "MU01",
+       "password": "pw", "user": "admin", "signal": 6, "version": "V2.10"},
+      {"kind": 8, "kindName": "AP2", "bands": "abg", "mac": "0080451200b2", "dhcp": "1",
+       "ip": "10.77.0.12", "mask": "255.255.255.0", "gateway": "", "systemName": "2F-Q",
+       "ssidA": "q-a", "ssidBG": "q-bg", "mainUnit": "MU02", "password": "qq", "user": "root",
+       "signal": 7, "version": "V3.0"},
+      {"kind": 9, "kindName": "IPCL", "bands": "  g", "mac": "0080451200d4", "dhcp": "0",
+       "ip": "10.77.0.14", "mask": "255.255.255.0", "gateway": "", "systemName": "IPCL-7",
+       "ssidA": "", "ssidBG": "phone-net", "mainUnit": "", "password": "", "user": "",
+       "signal": 0, "version": "H1.2"},
+      {"kind": 2, "kindName": "ST", "bands": "  g", "mac": "0080451200c3", "dhcp": "0",
+       "ip": "10.77.0.13", "mask": "255.255.255.0", "gateway": "10.77.0.1",
+       "systemName": "倉庫ST", "ssidA": "office-a", "ssidBG": "", "mainUnit": "",
+       "password": "st", "user": "admin", "signal": 3, "version": "S1.0"}
+    ])");
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()), expected) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("装置を検索中です")));
+}
+
+TEST_F(TestLan, CliFirmwareResultsAndExitCodes) {
+    // FTP values come from the settings file.
+    const QString settings =
+        QString::fromLocal8Bit(std::getenv("TESTLAN_DIR")) + QStringLiteral("/Skyvane.ini");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // "abc" is stored scrambled as "345".
+    file.write("[FTP]\r\nSRVNAME=10.77.0.50\r\nUSRNAME=ftpuser\r\nPWD=345\r\nIMGPATH=/fw\r\n");
+    file.close();
+    const QStringList common{QStringLiteral("--settings"),   settings,
+                             QStringLiteral("firmware"),     QStringLiteral("--mac"),
+                             QStringLiteral("0080451200A1"), QStringLiteral("--file"),
+                             QStringLiteral("ap.bin"),       QStringLiteral("--ip")};
+
+    const Run ok = Cli(common + QStringList{QStringLiteral("10.77.0.22")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_EQ(ok.out, QStringLiteral("10.77.0.22\n"));
+    EXPECT_TRUE(ok.err.contains(QStringLiteral("ファームウェアをバージョンアップ中です")));
+    const auto log = SimLog("fwok");
+    const auto trigger = std::find_if(log.begin(), log.end(), [](const QJsonObject& o) {
+        return o[QStringLiteral("event")] == QStringLiteral("firmware");
+    });
+    ASSERT_NE(trigger, log.end());
+    EXPECT_EQ((*trigger)[QStringLiteral("server")], QStringLiteral("10.77.0.50"));
+    EXPECT_EQ((*trigger)[QStringLiteral("user")], QStringLiteral("ftpuser"));
+    EXPECT_EQ((*trigger)[QStringLiteral("password")], QStringLiteral("abc"));
+    EXPECT_EQ((*trigger)[QStringLiteral("imagePath")], QStringLiteral("/fw"));
+    EXPECT_EQ((*trigger)[QStringLiteral("fileName")], QStringLiteral("ap.bin"));
+
+    const Run busy = Cli(common + QStringList{QStringLiteral("10.77.0.21")});
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_TRUE(busy.err.contains(
+        QStringLiteral("122 装置にてファームウェアバージョンアップ処理が多重起動しています。")))
+        << busy.err.toStdString();
+
+    const Run usage =
+        Cli({QStringLiteral("firmware"), QStringLiteral("--mac"), QStringLiteral("xyz")});
+    EXPECT_EQ(usage.exitCode, 2);
+}
+
+TEST_F(TestLan, CliInterruptCancels) {
+    const Run run = Cli({QStringLiteral("search")}, 500);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("118 処理を中断しました。")))
+        << run.err.toStdString();
+}
+
+TEST_F(TestLan, WorkerIpChangeWaitsForTheRestart) {
+    auto request = MessageBlock::Make(code::kStartIpChange);
+    request->request =
+        IpChangeRequest{"0080451200C3", "2", "10.77.0.13", "255.255.255.0", "10.77.0.1"};
+    const auto blocks = RunOperation(std::move(request));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]->code, code::kProgress);
+    EXPECT_EQ(blocks[1]->code, 0x10000202u);
+    EXPECT_TRUE(blocks[1]->ok) << blocks[1]->messageId;
+    EXPECT_EQ(blocks[1]->text, "0080451200c3");
+    const auto log = SimLog("st");
+    const auto change = std::find_if(log.begin(), log.end(), [](const QJsonObject& o) {
+        return o[QStringLiteral("event")] == QStringLiteral("ipchange");
+    });
+    ASSERT_NE(change, log.end());
+    EXPECT_EQ((*change)[QStringLiteral("ip")], QStringLiteral("10.77.0.13"));
+    EXPECT_EQ((*change)[QStringLiteral("gateway")], QStringLiteral("10.77.0.1"));
+    EXPECT_EQ((*change)[QStringLiteral("dhcp")], 2);
+}
+
+TEST_F(TestLan, WorkerFirmwareWithRestartConfirmation) {
+    auto request = MessageBlock::Make(code::kStartFirmware);
+    request->request =
+        FirmwareRequest{"0080451200a1", "10.77.0.11", "10.77.0.50", "u", "p", "/fw", "ap.bin", 1};
+    const auto blocks = RunOperation(std::move(request));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_TRUE(blocks.back()->ok) << blocks.back()->messageId;
+    EXPECT_EQ(blocks.back()->text, "10.77.0.11");
+}
+
+TEST_F(TestLan, WorkerConsoleLogin) {
+    struct Case {
+        const char* name;
+        const char* ip;
+        const char* password;
+        bool ok;
+    } cases[] = {
+        {"logs in and quits", "10.77.0.11", "pw", true},
+        {"wrong password: no prompt", "10.77.0.11", "wrong", false},
+        {"peer floods text", "10.77.0.31", "pw", false},
+        {"peer closes early", "10.77.0.32", "pw", false},
+        {"peer never prompts", "10.77.0.33", "pw", false},
+        {"nobody listens", "10.77.0.13", "pw", false},
+    };
+    for (const auto& c : cases) {
+        auto request = MessageBlock::Make(code::kStartSaveSettings);
+        request->request = ConsoleRequest{1, c.ip, "admin", c.password, "", 0};
+        const auto blocks = RunOperation(std::move(request));
+        ASSERT_EQ(blocks.size(), 1u) << c.name;
+        EXPECT_EQ(blocks[0]->ok, c.ok) << c.name;
+        if (!c.ok)
+            EXPECT_EQ(blocks[0]->messageId, 105) << c.name;
+    }
+}
+
+} // namespace
+} // namespace skyvane
