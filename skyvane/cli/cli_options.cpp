@@ -1,0 +1,107 @@
+#include "skyvane/cli/cli_options.h"
+
+#include "skyvane/discovery/discovery_codec.h"
+
+#include <map>
+
+namespace skyvane::cli {
+
+const char* const kUsage =
+    "usage: skyvane-cli [--settings FILE] search [--json]\n"
+    "       skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK "
+    "[--gateway GW])\n"
+    "       skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]\n";
+
+namespace {
+
+ParseResult Error(std::string text) {
+    return {std::nullopt, std::move(text)};
+}
+
+bool IsValidIp(const std::string& text) {
+    return ParseIpv4Strict(text).has_value();
+}
+
+} // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    std::optional<std::string> command;
+    std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
+                                               {"--mac", &options.mac},
+                                               {"--ip", &options.ip},
+                                               {"--mask", &options.mask},
+                                               {"--gateway", &options.gateway},
+                                               {"--file", &options.file}};
+    std::map<std::string, bool*> flags{
+        {"--json", &options.json}, {"--dhcp", &options.dhcp}, {"--wait", &options.wait}};
+    std::map<std::string, bool> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (const auto v = valued.find(argument); v != valued.end()) {
+            if (i + 1 >= arguments.size())
+                return Error(argument + " needs a value");
+            *v->second = arguments[++i];
+            seen[argument] = true;
+        } else if (const auto f = flags.find(argument); f != flags.end()) {
+            *f->second = true;
+            seen[argument] = true;
+        } else if (!command && argument.rfind("--", 0) != 0) {
+            command = argument;
+        } else {
+            return Error("unexpected argument: " + argument);
+        }
+    }
+    if (!command)
+        return Error("no command given");
+    const auto allowOnly =
+        [&](std::initializer_list<const char*> allowed) -> std::optional<std::string> {
+        for (const auto& [name, present] : seen) {
+            if (name == "--settings")
+                continue;
+            bool ok = false;
+            for (const char* a : allowed)
+                ok = ok || name == a;
+            if (!ok)
+                return name + " does not apply to " + *command;
+        }
+        return std::nullopt;
+    };
+    if (*command == "search") {
+        options.command = Options::Command::Search;
+        if (auto e = allowOnly({"--json"}))
+            return Error(*e);
+    } else if (*command == "ipchange") {
+        options.command = Options::Command::IpChange;
+        if (auto e = allowOnly({"--mac", "--dhcp", "--ip", "--mask", "--gateway"}))
+            return Error(*e);
+        if (!ParseMacText(options.mac))
+            return Error("--mac needs 12 hexadecimal digits");
+        if (options.dhcp) {
+            if (seen.count("--ip") || seen.count("--mask") || seen.count("--gateway"))
+                return Error("--dhcp takes no addresses");
+        } else {
+            if (!IsValidIp(options.ip) || !IsValidIp(options.mask))
+                return Error("--ip and --mask need dotted addresses (or use --dhcp)");
+            if (options.gateway.empty())
+                options.gateway = "0.0.0.0";
+            if (!IsValidIp(options.gateway))
+                return Error("--gateway needs a dotted address");
+        }
+    } else if (*command == "firmware") {
+        options.command = Options::Command::Firmware;
+        if (auto e = allowOnly({"--mac", "--ip", "--file", "--wait"}))
+            return Error(*e);
+        if (!ParseMacText(options.mac))
+            return Error("--mac needs 12 hexadecimal digits");
+        if (!IsValidIp(options.ip))
+            return Error("--ip needs a dotted address");
+        if (options.file.empty())
+            return Error("--file needs the program file name");
+    } else {
+        return Error("unknown command: " + *command);
+    }
+    return {options, {}};
+}
+
+} // namespace skyvane::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+// The command line of skyvane-cli:
+//   skyvane-cli [--settings FILE] search [--json]
+//   skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK [--gateway GW])
+//   skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skyvane::cli {
+
+struct Options {
+    enum class Command { Search, IpChange, Firmware } command = Command::Search;
+    std::string settingsFile; // empty: Skyvane.ini in the program directory
+    bool json = false;
+    std::string mac, ip, mask, gateway, file;
+    bool dhcp = false;
+    bool wait = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error; // why the command line is not usable
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kUsage;
+
+} // namespace skyvane::cli

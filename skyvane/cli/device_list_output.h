@@ -1,0 +1,23 @@
+#pragma once
+
+// A search result as the device list shows it after a fill: grouped by the
+// 機種 text, each group in ascending IP order; printed as tab-separated lines
+// of the list's columns or as a JSON array (texts as UTF-8).
+
+#include "skyvane/discovery/device_record.h"
+
+#include <string>
+#include <vector>
+
+namespace skyvane::cli {
+
+// The two ascending sorts of a fill: by IP (numerically), then, stably, by the
+// kind name text.
+void SortAsDeviceList(std::vector<DeviceRecord>& devices);
+
+// One line per device: WM, IP, MAC, system name, SSID(11a), SSID(11b/g),
+// signal, kind, mask, gateway, DHCP, version, main unit, user, password.
+std::string PlainLines(const std::vector<DeviceRecord>& devices);
+std::string JsonArray(const std::vector<DeviceRecord>& devices);
+
+} // namespace skyvane::cli

@@ -1,0 +1,138 @@
+// skyvane-cli: Skyvane's search, IP change and firmware update from the
+// command line, on the same worker thread and operations as the program.
+
+#include "common/settings/shared_settings.h"
+#include "common/text/cp932.h"
+#include "skyvane/app/communicate_thread.h"
+#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/cli/cli_options.h"
+#include "skyvane/cli/device_list_output.h"
+#include "skyvane/console/skyvane_strings.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+using namespace skyvane;
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) {
+    interrupted.store(true);
+}
+
+void PrintMessage(int id) {
+    std::cerr << id << ' ' << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) << '\n';
+}
+
+MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSettings& settings) {
+    switch (options.command) {
+    case cli::Options::Command::Search:
+        return MessageBlock::Make(code::kStartSearch);
+    case cli::Options::Command::IpChange: {
+        auto block = MessageBlock::Make(code::kStartIpChange);
+        block->request = options.dhcp ? IpChangeRequest{options.mac, "1", "", "", ""}
+                                      : IpChangeRequest{options.mac, "2", options.ip, options.mask,
+                                                        options.gateway};
+        return block;
+    }
+    case cli::Options::Command::Firmware: {
+        auto block = MessageBlock::Make(code::kStartFirmware);
+        block->request = FirmwareRequest{
+            options.mac,       options.ip,         settings.serverAddress, settings.userName,
+            settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
+        return block;
+    }
+    }
+    return nullptr;
+}
+
+int Finish(const cli::Options& options, const MessageBlock& result) {
+    if (!result.ok) {
+        PrintMessage(result.messageId);
+        return 1;
+    }
+    if (options.command != cli::Options::Command::Search) {
+        std::cout << result.text << '\n';
+        return 0;
+    }
+    auto devices = result.devices;
+    cli::SortAsDeviceList(devices);
+    std::cout << (options.json ? cli::JsonArray(devices) : cli::PlainLines(devices)) << std::flush;
+    if (devices.empty()) {
+        PrintMessage(msg::kCheckConnection); // nothing found
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = cli::ParseOptions(arguments);
+    if (!parsed.options) {
+        std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
+        return 2;
+    }
+    const cli::Options& options = *parsed.options;
+
+    kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
+    kit::LocateSettingsFile(settings);
+    if (!options.settingsFile.empty())
+        settings.file = options.settingsFile;
+    // Values that fail Skyvane's checks are ignored as a whole, as in Skyvane.
+    kit::LoadSharedSettings(kit::SettingsProgram::Skyvane, settings);
+    if (options.command == cli::Options::Command::Firmware &&
+        (settings.serverAddress.empty() || settings.serverAddress == "...")) {
+        std::cerr << "skyvane-cli: no FTP server in " << settings.file.string() << '\n';
+        return 2;
+    }
+
+    int exitCode = 1;
+    QueuedResultSink sink([&](MessageBlockPtr block) {
+        if (block->code == code::kProgress) {
+            std::cerr << kit::Cp932ToUtf8Lossy(block->text) << '\n';
+            return;
+        }
+        exitCode = Finish(options, *block);
+        app.quit();
+    });
+
+    WorkerConfig config;
+    config.discoveryPort = static_cast<quint16>(settings.port);
+    CCommunicateThread worker(config);
+    worker.setActiveView(&sink);
+    if (!worker.start()) {
+        PrintMessage(msg::kWorkerStartFailed);
+        return 1;
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    QTimer interruptPoll;
+    QObject::connect(&interruptPoll, &QTimer::timeout, &app, [&] {
+        if (!interrupted.exchange(false))
+            return;
+        std::cerr << "処理を中断しています\n";
+        worker.post(MessageBlock::Make(code::kCancel));
+    });
+    interruptPoll.start(50);
+
+    if (options.command == cli::Options::Command::Search) {
+        std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kSearching)) << '\n';
+    } else if (options.command == cli::Options::Command::IpChange) {
+        std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kChangingIp)) << '\n';
+    }
+    worker.post(BuildRequest(options, settings));
+    app.exec();
+    worker.setActiveView(nullptr);
+    worker.stop();
+    return exitCode;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The base of every operation the worker thread runs. The worker creates one
+// per start request and feeds it every event (commands, timer ticks, cancel,
+// datagrams, console text and close) until a handler answers Finished; then
+// it deletes the operation, which releases its sockets and timer.
+
+#include "skyvane/console/message_block.h"
+#include "skyvane/console/operation_port.h"
+#include "skyvane/discovery/discovery_codec.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace skyvane {
+
+enum class Step { Running, Finished };
+
+class DeviceOperation {
+public:
+    DeviceOperation(OperationPort& port, std::uint32_t startCode);
+    virtual ~DeviceOperation();
+    DeviceOperation(const DeviceOperation&) = delete;
+    DeviceOperation& operator=(const DeviceOperation&) = delete;
+
+    // The start request, a timer tick or the cancel request.
+    virtual Step onCommand(const MessageBlock& block) = 0;
+    virtual Step onDatagram(const DiscoveryReply& reply);
+    virtual Step onConsoleText(std::string_view text);
+    virtual Step onConsoleClosed(int code);
+
+    int state() const { return state_; }
+    std::uint32_t startCode() const { return startCode_; }
+
+protected:
+    OperationPort& port() { return port_; }
+    void setState(int state) { state_ = state; }
+
+    // Stops the timer and starts it again with a new period.
+    void restartTimer(int milliseconds);
+    // One console line: the text, CR LF and, after "quit" and "reboot", one
+    // NUL byte. False when the text is too long or not every byte went out.
+    bool sendLine(std::string_view text);
+
+    // Posts the operation's result and answers Finished. `text` follows the
+    // header words (target MAC, device IP); `devices` is a search's list.
+    Step succeed(std::string text = {}, std::vector<DeviceRecord> devices = {});
+    Step fail(int messageId);
+    // A progress text from the string table.
+    void progress(int messageId);
+
+private:
+    OperationPort& port_;
+    std::uint32_t startCode_;
+    int state_ = 0;
+};
+
+// The longest command text that fits the 1024-byte line buffer with CR LF and
+// a NUL after it.
+inline constexpr std::size_t kMaxCommandBytes = 1021;
+
+// The bytes sendLine puts on the wire for `text`.
+std::string ConsoleLineBytes(std::string_view text);
+
+} // namespace skyvane

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A private test LAN of Linux network namespaces, so that broadcasts and
+# device traffic never leave the machine's own sandbox.
+#
+#   testlan.sh [--subnet 10.77.0] [--pc-ip 10.77.0.2]
+#              [--host NAME=IP]...            another namespace on the LAN
+#              [--sim NAME=IP 'SIM ARGS']...  a namespace running device_sim.py
+#                                             (waits until it is ready)
+#              [--exec NAME 'COMMAND']...     any background command (bash -c)
+#                                             in namespace NAME, e.g. an FTP server
+#              -- COMMAND [ARGS...]           run in the PC namespace
+#
+# One hub namespace holds a bridge; the PC and every host get a veth link to
+# it, an address in SUBNET.0/24 and a default route on that link (so that
+# 255.255.255.255 goes out on it). Names are unique per run. COMMAND sees:
+#   TESTLAN_ID         the run's unique prefix
+#   TESTLAN_PC_NS      the PC namespace (COMMAND already runs in it)
+#   TESTLAN_PC_IP      the PC's address
+#   TESTLAN_NS_<NAME>  the namespace of each host (NAME upper-cased, - -> _)
+#   TESTLAN_IP_<NAME>  its address
+#   TESTLAN_DIR        a scratch folder (logs of the background commands:
+#                      $TESTLAN_DIR/<NAME>.log), removed at the end
+# Everything started here is stopped and every namespace deleted on exit,
+# also on failure or Ctrl-C. The exit status is COMMAND's.
+#
+# Needs root. Without root the LAN cannot exist: COMMAND runs as it is with
+# TESTLAN_SKIP set to the reason, so tests can skip (they must never send
+# anything without TESTLAN_PC_NS).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+sim="$here/../device_sim/device_sim.py"
+subnet=10.77.0
+pc_ip=""
+hosts=()    # NAME=IP
+execs=()    # NAME<TAB>COMMAND<TAB>wait(0/1)
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --subnet) subnet=$2; shift 2 ;;
+    --pc-ip) pc_ip=$2; shift 2 ;;
+    --host) hosts+=("$2"); shift 2 ;;
+    --sim) hosts+=("$2"); execs+=("${2%%=*}"$'\t'"python3 -u '$sim' $3"$'\t'1); shift 3 ;;
+    --exec) execs+=("$2"$'\t'"$3"$'\t'0); shift 3 ;;
+    --) shift; break ;;
+    *) echo "testlan.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "testlan.sh: no command after --" >&2; exit 2; }
+pc_ip=${pc_ip:-$subnet.2}
+
+if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
+  export TESTLAN_SKIP="the test LAN needs root and iproute2"
+  exec "$@"
+fi
+
+id="svl$(printf '%04x%04x' $$ $RANDOM)"
+short=$(printf '%05x' $(( ($$ * 7919 + RANDOM) % 0xFFFFF )))
+hub="$id-hub"
+namespaces=()
+pids=()
+scratch=$(mktemp -d "/tmp/$id.XXXX")
+
+teardown() {
+  local status=$?
+  set +e
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for ns in "${namespaces[@]}"; do
+    for pid in $(ip netns pids "$ns" 2>/dev/null); do kill "$pid" 2>/dev/null; done
+  done
+  sleep 0.2
+  for ns in "${namespaces[@]}"; do
+    for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
+    ip netns del "$ns" 2>/dev/null
+  done
+  rm -rf "$scratch"
+  exit $status
+}
+trap teardown EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+add_ns() { ip netns add "$1"; namespaces+=("$1"); ip -n "$1" link set lo up; }
+
+add_ns "$hub"
+ip -n "$hub" link add br0 type bridge
+ip -n "$hub" link set br0 up
+
+link_index=0
+join() { # namespace address
+  local ns=$1 address=$2 outer="v${short}h$link_index" inner="v${short}n$link_index"
+  link_index=$((link_index + 1))
+  ip link add "$inner" netns "$ns" type veth peer name "$outer" netns "$hub"
+  ip -n "$ns" link set "$inner" name eth0
+  ip -n "$ns" addr add "$address/24" dev eth0
+  ip -n "$ns" link set eth0 up
+  ip -n "$ns" route add default dev eth0
+  ip -n "$hub" link set "$outer" master br0
+  ip -n "$hub" link set "$outer" up
+}
+
+pc="$id-pc"
+add_ns "$pc"
+join "$pc" "$pc_ip"
+export TESTLAN_ID="$id" TESTLAN_PC_NS="$pc" TESTLAN_PC_IP="$pc_ip" TESTLAN_DIR="$scratch"
+
+for host in "${hosts[@]}"; do
+  name=${host%%=*} address=${host#*=}
+  ns="$id-$name"
+  add_ns "$ns"
+  join "$ns" "$address"
+  var=$(echo "$name" | tr 'a-z-' 'A-Z_')
+  export "TESTLAN_NS_$var=$ns" "TESTLAN_IP_$var=$address"
+done
+
+waits=()
+for entry in "${execs[@]}"; do
+  IFS=$'\t' read -r name cmd wait <<<"$entry"
+  ns="$id-$name"
+  ip netns exec "$ns" bash -c "$cmd" >"$scratch/$name.log" 2>&1 &
+  pids+=($!)
+  [ "$wait" = 1 ] && waits+=("$name")
+done
+for name in "${waits[@]}"; do
+  for _ in $(seq 50); do
+    grep -q ready "$scratch/$name.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q ready "$scratch/$name.log" || { echo "testlan.sh: $name did not start:" >&2; cat "$scratch/$name.log" >&2; exit 1; }
+done
+
+set +e
+ip netns exec "$pc" "$@"
