@@ -1,9 +1,12 @@
 #include "skyvane/app/communicate_thread.h"
 
+#include "common/platform/program_directory.h"
 #include "skyvane/app/console_socket.h"
 #include "skyvane/app/discovery_socket.h"
 #include "skyvane/app/operation_timer.h"
 #include "skyvane/app/worker_event.h"
+#include "skyvane/console/restore_settings_operation.h"
+#include "skyvane/console/save_settings_operation.h"
 #include "skyvane/discovery/firmware_update_operation.h"
 #include "skyvane/discovery/ip_change_operation.h"
 #include "skyvane/discovery/search_operation.h"
@@ -182,6 +185,13 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     });
     registerOperation(code::kStartFirmware, [](OperationPort& port) {
         return std::make_unique<FirmwareUpdateOperation>(port);
+    });
+    // Save files and the command list live in the program folder.
+    registerOperation(code::kStartSaveSettings, [](OperationPort& port) {
+        return std::make_unique<SaveSettingsOperation>(port, kit::ProgramDirectory());
+    });
+    registerOperation(code::kStartRestoreSettings, [](OperationPort& port) {
+        return std::make_unique<RestoreSettingsOperation>(port, kit::ProgramDirectory());
     });
 }
 

@@ -10,7 +10,11 @@ const char* const kUsage =
     "usage: skyvane-cli [--settings FILE] search [--json]\n"
     "       skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK "
     "[--gateway GW])\n"
-    "       skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]\n";
+    "       skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]\n"
+    "       skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P "
+    "--file NAME\n"
+    "       skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P "
+    "--file NAME [--wait]\n";
 
 namespace {
 
@@ -27,7 +31,11 @@ bool IsValidIp(const std::string& text) {
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     Options options;
     std::optional<std::string> command;
+    std::string kind;
     std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
+                                               {"--kind", &kind},
+                                               {"--user", &options.user},
+                                               {"--password", &options.password},
                                                {"--mac", &options.mac},
                                                {"--ip", &options.ip},
                                                {"--mask", &options.mask},
@@ -98,6 +106,24 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             return Error("--ip needs a dotted address");
         if (options.file.empty())
             return Error("--file needs the program file name");
+    } else if (*command == "save" || *command == "restore") {
+        const bool save = *command == "save";
+        options.command = save ? Options::Command::Save : Options::Command::Restore;
+        if (auto e =
+                save ? allowOnly({"--ip", "--kind", "--user", "--password", "--file"})
+                     : allowOnly({"--ip", "--kind", "--user", "--password", "--file", "--wait"}))
+            return Error(*e);
+        if (!IsValidIp(options.ip))
+            return Error("--ip needs a dotted address");
+        const std::map<std::string, int> kinds{{"AP", 1}, {"ST", 2}, {"AP2", 8}};
+        const auto k = kinds.find(kind);
+        if (k == kinds.end())
+            return Error("--kind needs AP, ST or AP2");
+        options.kind = k->second;
+        if (!seen.count("--user") || !seen.count("--password"))
+            return Error("--user and --password are needed for the console login");
+        if (options.file.empty())
+            return Error("--file needs the save file name");
     } else {
         return Error("unknown command: " + *command);
     }

@@ -4,6 +4,10 @@
 //   skyvane-cli [--settings FILE] search [--json]
 //   skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK [--gateway GW])
 //   skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]
+//   skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P --file NAME
+//   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
+//               --file NAME [--wait]
+// Save files are named relative to the program directory.
 
 #include <optional>
 #include <string>
@@ -12,10 +16,12 @@
 namespace skyvane::cli {
 
 struct Options {
-    enum class Command { Search, IpChange, Firmware } command = Command::Search;
+    enum class Command { Search, IpChange, Firmware, Save, Restore } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     std::string mac, ip, mask, gateway, file;
+    int kind = 0; // device kind of save and restore: 1 AP, 2 ST, 8 AP2
+    std::string user, password;
     bool dhcp = false;
     bool wait = false;
 };

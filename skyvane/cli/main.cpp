@@ -1,5 +1,6 @@
-// skyvane-cli: Skyvane's search, IP change and firmware update from the
-// command line, on the same worker thread and operations as the program.
+// skyvane-cli: Skyvane's search, IP change, firmware update and the saving and
+// restoring of device settings from the command line, on the same worker
+// thread and operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
@@ -39,6 +40,20 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
         block->request = options.dhcp ? IpChangeRequest{options.mac, "1", "", "", ""}
                                       : IpChangeRequest{options.mac, "2", options.ip, options.mask,
                                                         options.gateway};
+        return block;
+    }
+    case cli::Options::Command::Save:
+    case cli::Options::Command::Restore: {
+        const bool save = options.command == cli::Options::Command::Save;
+        auto block =
+            MessageBlock::Make(save ? code::kStartSaveSettings : code::kStartRestoreSettings);
+        // The console texts go out as CP932, like everything the kit sends.
+        const auto cp932 = [](const std::string& utf8) {
+            return kit::Utf8ToCp932(utf8).value_or(std::string());
+        };
+        block->request = ConsoleRequest{options.kind,        options.ip,
+                                        cp932(options.user), cp932(options.password),
+                                        cp932(options.file), options.wait ? 1 : 0};
         return block;
     }
     case cli::Options::Command::Firmware: {

@@ -57,6 +57,7 @@ Step DeviceOperation::fail(int messageId) {
     port_.stopTimer();
     auto block = MessageBlock::Make(code::ResultOf(startCode_));
     block->messageId = messageId;
+    block->text = failureText_;
     port_.post(std::move(block));
     return Step::Finished;
 }

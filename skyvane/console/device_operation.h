@@ -47,6 +47,9 @@ protected:
     // header words (target MAC, device IP); `devices` is a search's list.
     Step succeed(std::string text = {}, std::vector<DeviceRecord> devices = {});
     Step fail(int messageId);
+    // Text that follows the header words of a failure too (the device IP of
+    // the settings operations, so that a batch finds the row).
+    void setFailureText(std::string text) { failureText_ = std::move(text); }
     // A progress text from the string table.
     void progress(int messageId);
 
@@ -54,6 +57,7 @@ private:
     OperationPort& port_;
     std::uint32_t startCode_;
     int state_ = 0;
+    std::string failureText_;
 };
 
 // The longest command text that fits the 1024-byte line buffer with CR LF and

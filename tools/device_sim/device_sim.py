@@ -21,6 +21,8 @@ import sys
 import threading
 import time
 
+from console_settings import ConsoleSettings
+
 MAGIC = b"WLAN"
 
 
@@ -64,6 +66,7 @@ class Device:
         self.signal_word = int(fields["signalword"], 16) if "signalword" in fields else None
         self.version = fields.get("version", "")
         self.silent_until = 0.0
+        self.settings = None  # the console's settings, made at the first login
 
     def silent(self):
         return time.monotonic() < self.silent_until
@@ -238,8 +241,9 @@ class Simulator:
     def console_session(self, connection):
         mode = self.args.console_mode
         device = next((d for d in self.devices if d.kind in "1Q2"), None)
-        user = device.user if device else ""
-        password = device.password if device else ""
+        if device is not None and device.settings is None:
+            device.settings = ConsoleSettings(device.user, device.password, self.args.setting)
+        settings = device.settings if device else None
         reader = connection.makefile("rb")
 
         def say(text):
@@ -262,12 +266,14 @@ class Simulator:
             if mode == "flood":
                 while True:
                     say("x" * 4096 + "\r\n")
+            if device is not None and device.silent():
+                return  # still restarting
             while True:
                 say("\r\nlogin: ")
                 given_user = line()
                 say("Password: ")
                 given_password = line()
-                if given_user == user and given_password == password:
+                if settings and given_user == settings.user and given_password == settings.password:
                     break
                 say("\r\nLogin incorrect\r\n")
             self.log(event="login", user=given_user)
@@ -279,16 +285,26 @@ class Simulator:
                     if command == "reboot" and device is not None:
                         device.silent_until = time.monotonic() + self.args.reboot_seconds
                     return
-                say(command + "\r\n" + self.answer(command) + "-> ")
+                echo = [command + "\r\n"]
+
+                def dialogue(prompt):
+                    # The echo goes out with the first prompt of a dialogue.
+                    say(echo.pop() + prompt if echo else prompt)
+                    return line()
+
+                if command in self.answers:
+                    answer = self.answers[command].replace("\n", "\r\n")
+                elif any(word in command for word in self.args.console_reject):
+                    answer = f"Invalid parameter: {command}\r\n"
+                else:
+                    answer = settings.answer(command, dialogue)
+                    device.password = settings.password
+                    device.user = settings.user
+                say((echo.pop() if echo else "") + answer + "-> ")
         except (EOFError, OSError):
             pass
         finally:
             connection.close()
-
-    def answer(self, command):
-        if command in self.answers:
-            return self.answers[command].replace("\n", "\r\n")
-        return "" if not command else f"Invalid command: {command}\r\n"
 
 
 def main():
@@ -301,6 +317,10 @@ def main():
     parser.add_argument("--console-mode", default="normal",
                         choices=["normal", "silent", "flood", "close-early"])
     parser.add_argument("--console-answers", help="JSON file: command -> answer text (LF line ends)")
+    parser.add_argument("--setting", action="append", default=[],
+                        help="NAME=VALUE: initial console setting (ssid, channel, ...)")
+    parser.add_argument("--console-reject", action="append", default=[],
+                        help="answer commands containing this text with an error word")
     parser.add_argument("--reboot-seconds", type=float, default=25.0)
     parser.add_argument("--download-seconds", type=float, default=1.0)
     parser.add_argument("--ip-change-result", type=int, default=1)

@@ -1,0 +1,46 @@
+#pragma once
+
+// SaveSettingsOperation (04): logs in on a device's console, sends the
+// display commands of its family's section of Skyvane.dlf and writes every
+// answer into the save file in the program folder. The file is the transcript
+// a restore reads back.
+
+#include "skyvane/console/console_operation.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace skyvane {
+
+class SaveSettingsOperation : public ConsoleOperation {
+public:
+    enum State : int { kSending = 4, kCancelling = 5, kClosing = 6 };
+    // An answer that grows beyond this without a prompt is given up (113).
+    static constexpr std::size_t kMaxAnswerBytes = 1 << 20;
+
+    SaveSettingsOperation(OperationPort& port, std::filesystem::path programDirectory);
+
+protected:
+    std::optional<int> checkRequest() override;
+    Step onLoggedIn(std::string_view text) override;
+    Step onSessionText(std::string_view text) override;
+    Step onSessionTimer() override;
+    Step onSessionCancel() override;
+    Step onSessionClosed(int code) override;
+
+private:
+    Step sendNext();
+    bool append(std::string_view text);
+
+    std::filesystem::path programDirectory_;
+    std::filesystem::path saveFile_;
+    std::vector<std::string> commands_;
+    std::size_t next_ = 0;
+    std::ofstream file_;
+    // The answer to the last command so far; complete once it holds "->".
+    std::string answer_;
+};
+
+} // namespace skyvane
