@@ -12,6 +12,14 @@ SaveSettingsOperation::SaveSettingsOperation(OperationPort& port,
     : ConsoleOperation(port, code::kStartSaveSettings),
       programDirectory_(std::move(programDirectory)) {}
 
+SaveSettingsOperation::~SaveSettingsOperation() {
+    if (!partialFile_.empty()) {
+        file_.close();
+        std::error_code ec;
+        std::filesystem::remove(partialFile_, ec);
+    }
+}
+
 std::optional<int> SaveSettingsOperation::checkRequest() {
     setFailureText(request().ip);
     const auto path = ProgramFilePath(programDirectory_, request().fileName);
@@ -35,9 +43,19 @@ Step SaveSettingsOperation::onLoggedIn(std::string_view) {
     if (!commands || commands->empty())
         return fail(msg::kFileUnreadable);
     commands_ = std::move(*commands);
-    file_.open(saveFile_, std::ios::binary | std::ios::trunc);
+    // A save file marked read-only is not replaced.
+    std::error_code ec;
+    const auto status = std::filesystem::status(saveFile_, ec);
+    if (!ec && std::filesystem::exists(status) &&
+        (status.permissions() & std::filesystem::perms::owner_write) ==
+            std::filesystem::perms::none)
+        return fail(msg::kFileUnreadable);
+    std::filesystem::path partial = saveFile_;
+    partial += ".partial";
+    file_.open(partial, std::ios::binary | std::ios::trunc);
     if (!file_.is_open())
         return fail(msg::kFileUnreadable);
+    partialFile_ = std::move(partial);
     if (!append(SaveFileHeader(request().password)))
         return fail(msg::kFileUnwritable);
     return sendNext();
@@ -88,10 +106,20 @@ Step SaveSettingsOperation::onSessionTimer() {
     case kCancelling:
         return fail(msg::kCancelled);
     case kClosing:
-        return succeed(request().ip);
+        return finishSave();
     default:
         return fail(msg::kNetworkFailed);
     }
+}
+
+Step SaveSettingsOperation::finishSave() {
+    file_.close();
+    std::error_code ec;
+    std::filesystem::rename(partialFile_, saveFile_, ec);
+    if (ec || file_.fail())
+        return fail(msg::kFileUnwritable);
+    partialFile_.clear();
+    return succeed(request().ip);
 }
 
 Step SaveSettingsOperation::onSessionCancel() {
@@ -109,7 +137,7 @@ Step SaveSettingsOperation::onSessionClosed(int) {
     case kCancelling:
         return fail(msg::kCancelled);
     case kClosing:
-        return succeed(request().ip);
+        return finishSave();
     default:
         return fail(msg::kNetworkFailed);
     }

@@ -3,7 +3,9 @@
 // SaveSettingsOperation (04): logs in on a device's console, sends the
 // display commands of its family's section of Skyvane.dlf and writes every
 // answer into the save file in the program folder. The file is the transcript
-// a restore reads back.
+// a restore reads back. The transcript is written to "<save file>.partial"
+// and renamed over the save file only when the listing is complete, so a
+// failed or cancelled save never destroys the device's previous good save.
 
 #include "skyvane/console/console_operation.h"
 
@@ -21,6 +23,7 @@ public:
     static constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
     SaveSettingsOperation(OperationPort& port, std::filesystem::path programDirectory);
+    ~SaveSettingsOperation() override;
 
 protected:
     std::optional<int> checkRequest() override;
@@ -33,9 +36,11 @@ protected:
 private:
     Step sendNext();
     bool append(std::string_view text);
+    Step finishSave();
 
     std::filesystem::path programDirectory_;
     std::filesystem::path saveFile_;
+    std::filesystem::path partialFile_; // set once it has been created
     std::vector<std::string> commands_;
     std::size_t next_ = 0;
     std::ofstream file_;

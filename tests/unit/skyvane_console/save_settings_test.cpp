@@ -101,8 +101,11 @@ TEST_F(SaveSettings, FailsWithOneResult) {
          118},
     };
     std::error_code ec;
-    std::filesystem::create_symlink("/dev/full", dir.path() / "full.txt", ec);
     for (const auto& c : cases) {
+        // The transcript goes to "<name>.partial" first; /dev/full makes its writes fail.
+        std::filesystem::create_symlink("/dev/full", dir.path() / "full.txt.partial", ec);
+        // A previous good save of the device survives every failure.
+        dir.Write("AP1.txt", "previous save");
         if (c.dlf == "-")
             std::filesystem::remove(dir.path() / "Skyvane.dlf");
         else if (!c.dlf.empty())
@@ -127,6 +130,8 @@ TEST_F(SaveSettings, FailsWithOneResult) {
         EXPECT_EQ(d.result().messageId, c.message) << c.name;
         EXPECT_EQ(d.result().text, "10.77.0.11") << c.name;
         EXPECT_EQ(d.port.connectedIp.empty(), !c.loggedIn) << c.name;
+        EXPECT_EQ(dir.Read("AP1.txt"), "previous save") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "AP1.txt.partial")) << c.name;
         SetUp();
     }
 }
