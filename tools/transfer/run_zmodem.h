@@ -1,9 +1,8 @@
 #pragma once
 
-// Runs lrzsz's "rz" or "sz" with the serial line as its standard input and
-// output (no shell) and waits for it. The child dies with the transfer
-// program, so a transfer program that Cordivo terminates leaves nothing
-// holding the line.
+// Runs lrzsz's "rz" or "sz" (no shell) with its standard input and output
+// connected to the serial line through this process, and waits for it. The child dies with the
+// transfer program, so a transfer program that Cordivo terminates leaves nothing holding the line.
 
 #include <string>
 #include <vector>
