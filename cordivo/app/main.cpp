@@ -1,0 +1,23 @@
+// Cordivo: sets up one IP cordless handset over the serial line or the LAN.
+
+#include "common/qt/qt_text.h"
+#include "cordivo/app/cordivo_app.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cordivo"));
+    QApplication::setApplicationVersion(QStringLiteral(CORDIVO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));
+    // The main dialog's end ends the run, also while boxes come and go.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> arguments;
+    const QStringList all = QApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        arguments.push_back(kit::ToCp932(all[i]));
+    }
+    return kit::RunCordivo(arguments);
+}

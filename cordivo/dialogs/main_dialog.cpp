@@ -1,0 +1,181 @@
+#include "cordivo/dialogs/main_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/text/cp932.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "cordivo/dialogs/about_dialog.h"
+#include "cordivo/dialogs/cordivo_strings.h"
+#include "cordivo/dialogs/processing_dialog.h"
+#include "cordivo/dialogs/program_update_dialog.h"
+#include "ui_main_dialog.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace kit {
+
+CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
+    : KitDialog(parent), ui_(std::make_unique<Ui::CordivoMainDialog>()), run_(run),
+      interactive_(!run.commandLine.automatic()) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));
+    run_.router->SetCurrentResultWindow(this);
+
+    windowMenu()->addSeparator();
+    auto* about = windowMenu()->addAction(ToQString(CordivoStrings().Text(kAboutMenuItem)));
+    about->setObjectName(QStringLiteral("id16"));
+    connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
+
+    // The settings dialogs of the other buttons open from here once they
+    // exist; until then their buttons do nothing.
+    connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
+    connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
+    connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
+    ui_->id1005->hide();
+    ui_->id1006->hide();
+    EnableButtons(false);
+
+    ProcessingDialog::SetMainWindow(this);
+    if (interactive_) {
+        ProcessingDialog::Show(Sjis(kConnectingText));
+    } else {
+        setWindowState(Qt::WindowMinimized);
+    }
+    run_.post({LINK_CONNECT, 0, 0});
+}
+
+CordivoMainDialog::~CordivoMainDialog() {
+    ProcessingDialog::Close();
+    ProcessingDialog::SetMainWindow(nullptr);
+}
+
+void CordivoMainDialog::EnableButtons(bool enabled) {
+    for (QPushButton* button :
+         {ui_->id1000, ui_->id1002, ui_->id1003, ui_->id1004, ui_->id1007, ui_->id1009}) {
+        button->setEnabled(enabled);
+    }
+}
+
+bool CordivoMainDialog::event(QEvent* event) {
+    if (event->type() == LinkResultEvent::kType) {
+        OnResult(static_cast<LinkResultEvent*>(event)->result());
+        return true;
+    }
+    return KitDialog::event(event);
+}
+
+void CordivoMainDialog::OnResult(const LinkResult& result) {
+    ProcessingDialog::Close();
+    switch (result.code) {
+    case RESULT_CONNECT:
+        if (result.ok == 1) {
+            if (interactive_) {
+                EnableButtons(true);
+            } else {
+                // Out of the result's delivery, so the job's dialog runs on
+                // its own.
+                QTimer::singleShot(0, this, &CordivoMainDialog::RunAutomaticJob);
+            }
+            return;
+        }
+        if (interactive_) {
+            ui::ShowStop(this, LinkErrorText(CordivoStrings().Text(kCannotConnect), result.error));
+        }
+        run_.endFlag = 1;
+        End();
+        return;
+    case RESULT_DISCONNECT:
+        End();
+        return;
+    case RESULT_LINK_LOST:
+        if (interactive_) {
+            ui::ShowStop(this, CordivoStrings().Text(kHandsetDisconnected));
+        }
+        run_.endFlag = 1;
+        End();
+        return;
+    default:
+        return;
+    }
+}
+
+void CordivoMainDialog::RunAutomaticJob() {
+    if (run_.commandLine.mode == 2) {
+        ProgramUpdateDialog update(run_, this);
+        ui::RunModal(update);
+    } else {
+        // Saving and writing back a handset's settings (modes 3 and 4) are
+        // not part of this program yet: the run logs out and fails.
+        run_.endFlag = 1;
+    }
+    if (run_.endFlag == 1) {
+        End();
+    }
+    run_.router->SetCurrentResultWindow(this);
+    run_.post({LINK_DISCONNECT, 0, 0});
+}
+
+void CordivoMainDialog::OpenProgramUpdate() {
+    {
+        ProgramUpdateDialog update(run_, this);
+        ui::RunModal(update);
+    }
+    Resume();
+}
+
+void CordivoMainDialog::Resume() {
+    if (run_.endFlag == 1) {
+        End();
+        return;
+    }
+    run_.router->SetCurrentResultWindow(this);
+}
+
+void CordivoMainDialog::OpenAbout() {
+    CordivoAboutDialog about(this);
+    ui::RunModal(about);
+}
+
+void CordivoMainDialog::reject() {
+    ui::MessageRequest question;
+    question.text = ToQString(Sjis(kExitQuestion));
+    question.icon = ui::MessageIcon::Question;
+    question.buttons = ui::MessageButtons::YesNo;
+    if (ui::ShowMessage(this, question) != ui::MessageAnswer::Yes) {
+        return;
+    }
+    ProcessingDialog::Show(Sjis(kDisconnectingText));
+    run_.post({LINK_DISCONNECT, 0, 0});
+}
+
+void CordivoMainDialog::End() {
+    ProcessingDialog::Close();
+    done(run_.endFlag == 0 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// Escape is this dialog's exit button, wherever the focus is.
+bool CordivoMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            reject();
+            return true;
+        }
+    }
+    return KitDialog::eventFilter(watched, event);
+}
+
+void CordivoMainDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    KitDialog::keyPressEvent(event);
+}
+
+} // namespace kit
