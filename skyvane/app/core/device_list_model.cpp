@@ -7,8 +7,8 @@
 
 namespace skyvane {
 
-const ColumnSpec& DeviceColumnSpec(int column) {
-    static constexpr std::array<ColumnSpec, kColumnCount> specs = {{
+const ColumnLayout& DeviceColumnLayout(int column) {
+    static constexpr std::array<ColumnLayout, kColumnCount> layouts = {{
         {"", 26},
         {"WM", 36},
         {"IPｱﾄﾞﾚｽ", 110},
@@ -27,7 +27,7 @@ const ColumnSpec& DeviceColumnSpec(int column) {
         {"ﾕｰｻﾞ名", 100},
         {"ﾊﾟｽﾜｰﾄﾞ", 100},
     }};
-    return specs.at(static_cast<std::size_t>(column));
+    return layouts.at(static_cast<std::size_t>(column));
 }
 
 std::string IpSortKey(std::string_view ip) {
@@ -130,7 +130,7 @@ void DeviceListModel::SetResult(int id, std::string result) {
 }
 
 std::string DeviceListModel::HeaderText(int column) const {
-    std::string text(DeviceColumnSpec(column).header);
+    std::string text(DeviceColumnLayout(column).header);
     if (markedColumn_ == column)
         text += ascending_[static_cast<std::size_t>(column)] ? "△" : "▽";
     return text;

@@ -42,11 +42,11 @@ enum DeviceColumn : int {
 inline constexpr std::uint32_t kDefaultColumnMask = 0x21FF;
 inline constexpr std::uint32_t kMainPageColumnMask = 0x20FF;
 
-struct ColumnSpec {
+struct ColumnLayout {
     std::string_view header; // UTF-8, display only
     int width;               // pixels when shown
 };
-const ColumnSpec& DeviceColumnSpec(int column);
+const ColumnLayout& DeviceColumnLayout(int column);
 
 struct DeviceRow {
     int id = 0;                                 // position in the search result; survives sorting
@@ -82,7 +82,7 @@ public:
 
     const std::vector<DeviceRow>& rows() const { return rows_; }
     bool IsShown(int column) const { return (columnMask_ >> column) & 1U; }
-    int Width(int column) const { return IsShown(column) ? DeviceColumnSpec(column).width : 0; }
+    int Width(int column) const { return IsShown(column) ? DeviceColumnLayout(column).width : 0; }
     // The header with "△" (ascending) or "▽" (descending) on the column
     // sorted last by a header click (UTF-8).
     std::string HeaderText(int column) const;

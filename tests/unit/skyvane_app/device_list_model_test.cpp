@@ -33,7 +33,7 @@ TEST(DeviceListFill, GroupsByKindNameEachGroupInNumericIpOrder) {
     EXPECT_EQ(Column(list, kColumnMac),
               (std::vector<std::string>{"07", "06", "03", "05", "02", "04", "01"}));
     for (int column = 0; column < kColumnCount; ++column)
-        EXPECT_EQ(list.HeaderText(column), DeviceColumnSpec(column).header)
+        EXPECT_EQ(list.HeaderText(column), DeviceColumnLayout(column).header)
             << "no arrow after a fill";
 }
 
