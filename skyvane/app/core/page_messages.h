@@ -1,0 +1,12 @@
+#pragma once
+
+// Numbers of the messages Skyvane's pages show themselves (the operations'
+// messages are in skyvane/console/skyvane_strings.h).
+
+namespace skyvane::msg {
+inline constexpr int kSelectDevice = 108;          // no row selected
+inline constexpr int kCollectingConnections = 132; // progress: connection diagram
+inline constexpr int kBrowserFailed = 140;         // the web page could not be opened
+inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
+inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
+} // namespace skyvane::msg

@@ -1,0 +1,42 @@
+#pragma once
+
+// CSkyvaneView (template 101), the main settings page "各種設定": finds the
+// devices and goes on from the selected one to its web page, to Cordivo (for
+// a handset) or to the IP address change page.
+
+#include "skyvane/app/skyvane_page.h"
+
+#include <memory>
+
+namespace Ui {
+class SkyvaneView;
+}
+
+namespace skyvane {
+
+class DeviceListCtrl;
+
+class CSkyvaneView : public SkyvanePage {
+    Q_OBJECT
+
+public:
+    explicit CSkyvaneView(PageHost& host, QWidget* parent = nullptr);
+    ~CSkyvaneView() override;
+
+    DeviceListCtrl& List();
+
+    void Search();
+    void OpenSettingsScreen();
+    void ChangeIpAddress();
+
+protected:
+    void AutoSearch() override { Search(); }
+    void OnResult(const MessageBlock& result) override;
+
+private:
+    void FocusList();
+
+    std::unique_ptr<Ui::SkyvaneView> ui_;
+};
+
+} // namespace skyvane

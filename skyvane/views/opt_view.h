@@ -1,0 +1,37 @@
+#pragma once
+
+// COptView (template 102), the options page "オプション設定". It searches and
+// lists the devices; the save, update and firmware batches arrive with their
+// operations (their buttons stay disabled until then).
+
+#include "skyvane/app/skyvane_page.h"
+
+#include <memory>
+
+namespace Ui {
+class OptView;
+}
+
+namespace skyvane {
+
+class DeviceListCtrl;
+
+class COptView : public SkyvanePage {
+    Q_OBJECT
+
+public:
+    explicit COptView(PageHost& host, QWidget* parent = nullptr);
+    ~COptView() override;
+
+    DeviceListCtrl& List();
+    void Search();
+
+protected:
+    void AutoSearch() override { Search(); }
+    void OnResult(const MessageBlock& result) override;
+
+private:
+    std::unique_ptr<Ui::OptView> ui_;
+};
+
+} // namespace skyvane

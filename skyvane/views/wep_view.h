@@ -1,0 +1,38 @@
+#pragma once
+
+// CWepView (template 103), the encryption-type page "暗号タイプ設定". It
+// searches and lists the devices; setting the type and key in a batch arrives
+// with its operation (the batch buttons and the key edit menu stay disabled
+// until then).
+
+#include "skyvane/app/skyvane_page.h"
+
+#include <memory>
+
+namespace Ui {
+class WepView;
+}
+
+namespace skyvane {
+
+class DeviceListCtrl;
+
+class CWepView : public SkyvanePage {
+    Q_OBJECT
+
+public:
+    explicit CWepView(PageHost& host, QWidget* parent = nullptr);
+    ~CWepView() override;
+
+    DeviceListCtrl& List();
+    void Search();
+
+protected:
+    void AutoSearch() override { Search(); }
+    void OnResult(const MessageBlock& result) override;
+
+private:
+    std::unique_ptr<Ui::WepView> ui_;
+};
+
+} // namespace skyvane
