@@ -21,8 +21,6 @@ private:
     LinkResultRouter* router_;
 };
 
-} // namespace
-
 // Lives on the link thread; queued calls to it are the thread's messages.
 class LinkInbox : public QObject {
 public:
@@ -37,6 +35,8 @@ public:
     }
     void Message(const HandsetMessage& message) { engine->OnMessage(message); }
 };
+
+} // namespace
 
 LinkThread::LinkThread(LinkFlavor flavor, Options options)
     : flavor_(flavor), options_(std::move(options)) {}

@@ -81,9 +81,11 @@ void SerialPortLink::ReadAvailable() {
     }
 }
 
-// A port that fails under the reader (a USB handset unplugged) is a lost line.
+// A port that fails under the reader (a USB handset unplugged, the far end of
+// the line gone) is a lost line; it is reported once per opening.
 void SerialPortLink::OnPortError(QSerialPort::SerialPortError error) {
-    if (error != QSerialPort::ResourceError || lineLostReported_) {
+    const bool failed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    if (!failed || !port_.isOpen() || lineLostReported_) {
         return;
     }
     lineLostReported_ = true;

@@ -285,6 +285,15 @@ TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
     EXPECT_EQ(Read(dir_.path() / "DATA" / "a.ini"), "body");
 }
 
+TEST_F(SerialLinkE2E, AHandsetThatGoesAwayIsALostLine) {
+    StartSimulator();
+    StartLink();
+    Connect();
+    sim_.kill(); // the USB handset is unplugged: its end of the line disappears
+    sim_.waitForFinished();
+    EXPECT_EQ(NextResult(1, 5000), (LinkResult{RESULT_LINK_LOST, 0, kErrorLineLost}));
+}
+
 TEST_F(SerialLinkE2E, MissingPortFailsTheLogin) {
     StartLink(); // no simulator: COM4 does not exist in the program directory
     EXPECT_EQ(Request({LINK_CONNECT, 0, 0}), (LinkResult{RESULT_CONNECT, 0, kErrorPortOpen}));
