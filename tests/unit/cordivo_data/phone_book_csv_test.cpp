@@ -341,6 +341,9 @@ TEST(ImportPhoneBook, FromAFile) {
 
     EXPECT_EQ(ImportPhoneBook(dir.path() / "missing.txt", book, messages),
               ImportOutcome::CannotOpen);
+    fs::create_directory(dir.path() / "folder.txt");
+    EXPECT_EQ(ImportPhoneBook(dir.path() / "folder.txt", book, messages),
+              ImportOutcome::CannotOpen);
     EXPECT_EQ(messages.errors, "");
 }
 
