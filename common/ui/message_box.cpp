@@ -29,8 +29,9 @@ MessageAnswer FirstButton(MessageButtons buttons) {
 }
 
 MessageAnswer ShowBox(QWidget* parent, const MessageRequest& request) {
-    QMessageBox box(BoxIcon(request.icon), QApplication::applicationDisplayName(), request.text,
-                    QMessageBox::NoButton, parent);
+    const QString caption =
+        request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption;
+    QMessageBox box(BoxIcon(request.icon), caption, request.text, QMessageBox::NoButton, parent);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -69,11 +70,11 @@ MessageAnswer ShowMessage(QWidget* parent, const MessageRequest& request) {
 }
 
 void ShowStop(QWidget* parent, std::string_view cp932Text) {
-    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Stop, MessageButtons::Ok});
+    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Stop, MessageButtons::Ok, {}});
 }
 
 void ShowInformation(QWidget* parent, std::string_view cp932Text) {
-    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Information, MessageButtons::Ok});
+    ShowMessage(parent, {ToQString(cp932Text), MessageIcon::Information, MessageButtons::Ok, {}});
 }
 
 MessageScript::MessageScript() : previous_(activeScript) {

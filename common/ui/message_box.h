@@ -2,7 +2,7 @@
 
 // Message boxes of the kit: failures with the stop icon, successes with the
 // information icon, questions with Yes/No. The caption is the application's
-// name, as on the platform the kit was born on.
+// name, as on the platform the kit was born on, unless a box names its own.
 //
 // Test seam: while a MessageScript is alive, no box is shown; each request is
 // recorded and answered from the script, so every path of a dialog runs
@@ -26,6 +26,7 @@ struct MessageRequest {
     QString text;
     MessageIcon icon = MessageIcon::Stop;
     MessageButtons buttons = MessageButtons::Ok;
+    QString caption; // empty: the application's name
 };
 
 // Shows the box modal to `parent` and returns the button pressed; closing the

@@ -29,6 +29,7 @@ inline constexpr std::string_view kConnectingText = "ＩＰｺｰﾄﾞﾚｽ電
 inline constexpr std::string_view kDisconnectingText = "ＩＰｺｰﾄﾞﾚｽ電話機と切断中";
 inline constexpr std::string_view kUpdatingProgramText = "プログラム更新中";
 inline constexpr std::string_view kExitQuestion = "終了しますか？";
+inline constexpr std::string_view kExitCaption = "終了確認";
 
 // A link failure as the dialogs show it: "%s    \nエラーコード：%X" (CP932).
 std::string LinkErrorText(std::string_view cp932Text, std::uint32_t error);

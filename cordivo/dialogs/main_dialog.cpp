@@ -143,6 +143,7 @@ void CordivoMainDialog::OpenAbout() {
 void CordivoMainDialog::reject() {
     ui::MessageRequest question;
     question.text = ToQString(Sjis(kExitQuestion));
+    question.caption = ToQString(Sjis(kExitCaption));
     question.icon = ui::MessageIcon::Question;
     question.buttons = ui::MessageButtons::YesNo;
     if (ui::ShowMessage(this, question) != ui::MessageAnswer::Yes) {

@@ -112,6 +112,7 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     QTest::keyClick(Button(dialog, "id1007"), Qt::Key_Escape); // Escape is the exit button
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromUtf8("終了しますか？"));
+    EXPECT_EQ(messages_.shown()[0].caption, QString::fromUtf8("終了確認"));
     EXPECT_EQ(messages_.shown()[0].buttons, ui::MessageButtons::YesNo);
     EXPECT_TRUE(posted_.empty()) << "No keeps the session";
     EXPECT_TRUE(dialog.isVisible());
