@@ -8,6 +8,7 @@
 #include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
+#include "cordivo/dialogs/run_failure.h"
 #include "ui_main_dialog.h"
 
 #include <QIcon>
@@ -82,20 +83,14 @@ void CordivoMainDialog::OnResult(const LinkResult& result) {
             }
             return;
         }
-        if (interactive_) {
-            ui::ShowStop(this, LinkErrorText(CordivoStrings().Text(kCannotConnect), result.error));
-        }
-        run_.endFlag = 1;
+        FailRun(this, run_, LinkErrorText(CordivoStrings().Text(kCannotConnect), result.error));
         End();
         return;
     case RESULT_DISCONNECT:
         End();
         return;
     case RESULT_LINK_LOST:
-        if (interactive_) {
-            ui::ShowStop(this, CordivoStrings().Text(kHandsetDisconnected));
-        }
-        run_.endFlag = 1;
+        FailRun(this, run_, CordivoStrings().Text(kHandsetDisconnected));
         End();
         return;
     default:

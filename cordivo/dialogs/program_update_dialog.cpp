@@ -6,6 +6,7 @@
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/processing_dialog.h"
+#include "cordivo/dialogs/run_failure.h"
 #include "ui_program_update_dialog.h"
 
 #include <QFileDialog>
@@ -103,10 +104,7 @@ void ProgramUpdateDialog::OnResult(const LinkResult& result) {
         }
         return;
     case RESULT_LINK_LOST:
-        if (interactive) {
-            ui::ShowStop(this, CordivoStrings().Text(kHandsetDisconnected));
-        }
-        run_.endFlag = 1;
+        FailRun(this, run_, CordivoStrings().Text(kHandsetDisconnected));
         reject();
         return;
     default:

@@ -1,5 +1,7 @@
 #include "cordivo/link/ftp_client.h"
 
+#include "cordivo/link/dotted_ipv4.h"
+
 #include <curl/curl.h>
 #include <fstream>
 #include <memory>
@@ -46,6 +48,17 @@ std::string EncodePathPart(std::string_view text) {
     return encoded;
 }
 
+// The server's host in the URL: a dotted address in its plain decimal form,
+// since libcurl reads "010" as octal.
+std::string UrlHost(const std::string& address) {
+    const auto bytes = ParseDottedIpv4(address);
+    if (!bytes) {
+        return address;
+    }
+    return std::to_string((*bytes)[0]) + "." + std::to_string((*bytes)[1]) + "." +
+           std::to_string((*bytes)[2]) + "." + std::to_string((*bytes)[3]);
+}
+
 struct CurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -62,7 +75,7 @@ public:
         if (!handle_) {
             return;
         }
-        url_ = "ftp://" + server.address + ":" + std::to_string(server.port) + "/" +
+        url_ = "ftp://" + UrlHost(server.address) + ":" + std::to_string(server.port) + "/" +
                EncodePathPart(name);
         curl_easy_setopt(handle_.get(), CURLOPT_URL, url_.c_str());
         curl_easy_setopt(handle_.get(), CURLOPT_USERNAME, server.userName.c_str());

@@ -1,5 +1,7 @@
 #include "cordivo/link/lan_datagram.h"
 
+#include "cordivo/link/dotted_ipv4.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -39,25 +41,6 @@ private:
     std::array<char, kLanDatagramMax> bytes_{};
 };
 
-// "a.b.c.d" as the four bytes a, b, c, d; anything else as zeros (the
-// settings check lets only an empty text or a valid address through).
-std::array<std::uint8_t, 4> Ipv4Bytes(std::string_view address) {
-    std::array<std::uint8_t, 4> bytes{};
-    unsigned values[4] = {};
-    char tail = 0;
-    const std::string text(address);
-    if (std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &values[0], &values[1], &values[2],
-                    &values[3], &tail) == 4) {
-        for (int i = 0; i < 4; ++i) {
-            if (values[i] > 255) {
-                return {};
-            }
-            bytes[i] = static_cast<std::uint8_t>(values[i]);
-        }
-    }
-    return bytes;
-}
-
 std::uint16_t ReadWord(const std::array<unsigned char, kLanDatagramMax>& bytes,
                        std::size_t offset) {
     return static_cast<std::uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
@@ -84,7 +67,9 @@ std::string EncodeLanCommand(const LinkCommand& command, const LanLoginFields& l
     switch (command.code) {
     case Command::Login: {
         buffer.Long(16, 100);
-        const auto server = Ipv4Bytes(login.serverAddress);
+        // No server (an empty text) sends zeros.
+        const auto server =
+            ParseDottedIpv4(login.serverAddress).value_or(std::array<std::uint8_t, 4>{});
         for (std::size_t i = 0; i < server.size(); ++i) {
             buffer.Byte(20 + i, server[i]);
         }

@@ -8,6 +8,7 @@
 #include "common/settings/shared_settings.h"
 #include "cordivo/link/comm_thread.h"
 #include "tests/support/temp_dir.h"
+#include "tests/unit/cordivo_lan/link_result_collector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -129,11 +130,11 @@ TEST_F(CordivoLanTest, ModeTwoRefusedByTheHandsetFails) {
 }
 
 // The real LAN link thread, its results collected as a dialog would.
-class LinkRun : public QObject {
+class LinkRun {
 public:
     LinkRun(const SharedSettings& settings, const fs::path& programDir)
         : session_{programDir.string() + "/", {}, {}, {}} {
-        router_.SetCurrentResultWindow(this);
+        router_.SetCurrentResultWindow(&collector_);
         LinkThread::Options options;
         options.session = &session_;
         options.router = &router_;
@@ -144,32 +145,24 @@ public:
     }
 
     LinkResult Request(const LinkRequest& request) {
-        results_.clear();
+        std::vector<LinkResult>& results = collector_.results;
+        results.clear();
         thread_->Post(request);
         QElapsedTimer timer;
         timer.start();
-        while (results_.empty() && timer.elapsed() < 30000) {
+        while (results.empty() && timer.elapsed() < 30000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        return results_.empty() ? LinkResult{} : results_.front();
+        return results.empty() ? LinkResult{} : results.front();
     }
     LinkSession& session() { return session_; }
 
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == LinkResultEvent::kType) {
-            results_.push_back(static_cast<LinkResultEvent*>(event)->result());
-            return true;
-        }
-        return QObject::event(event);
-    }
-
 private:
     LinkSession session_;
+    test::LinkResultCollector collector_;
     LinkResultRouter router_;
     StartEvent startEvent_;
     std::unique_ptr<CCommthread> thread_;
-    std::vector<LinkResult> results_;
 };
 
 TEST_F(CordivoLanTest, AnAbandonedReceiveIsCleanedUp) {

@@ -2,6 +2,7 @@
 // goes out, what comes back, and that stray datagrams change nothing.
 
 #include "cordivo/link/comm_thread.h"
+#include "link_result_collector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,20 +12,6 @@
 
 namespace kit {
 namespace {
-
-class ResultCollector : public QObject {
-public:
-    std::vector<LinkResult> results;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == LinkResultEvent::kType) {
-            results.push_back(static_cast<LinkResultEvent*>(event)->result());
-            return true;
-        }
-        return QObject::event(event);
-    }
-};
 
 template <typename Done> bool WaitUntil(Done done, int ms = 5000) {
     QElapsedTimer timer;
@@ -99,7 +86,7 @@ protected:
     quint16 localPort_ = 0;
     LinkSession session_{"/tmp/kit-program/", {}, {}, {}};
     LinkResultRouter router_;
-    ResultCollector collector_;
+    test::LinkResultCollector collector_;
     StartEvent startEvent_;
 };
 

@@ -119,6 +119,19 @@ TEST_F(FtpClientTest, UploadFailures) {
     EXPECT_FALSE(fs::exists(OnServer("f.ini")));
 }
 
+// The settings read "010" as ten, and so does the login datagram that sends
+// the handset to the same server; the PC must not take it for octal eight.
+TEST_F(FtpClientTest, LeadingZerosInTheServerAddressAreDecimal) {
+    test::LocalFtpServer tenth(serverRoot_.path(), QHostAddress(QStringLiteral("127.0.0.10")));
+    ASSERT_TRUE(tenth.ready());
+    FtpServer server = Server();
+    server.address = "127.000.000.010";
+    server.port = tenth.port();
+    Write(local_.path() / "f.ini", "x");
+    EXPECT_TRUE(FtpClient(server).Upload("f.ini", local_.path() / "f.ini"));
+    EXPECT_EQ(Read(OnServer("f.ini")), "x");
+}
+
 TEST_F(FtpClientTest, RemoveDeletesAndReportsAMissingFile) {
     Write(OnServer("gone.ini"), "x");
     EXPECT_TRUE(FtpClient(Server()).Remove("gone.ini"));

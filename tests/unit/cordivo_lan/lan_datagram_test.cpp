@@ -52,6 +52,11 @@ TEST(LanDatagramTest, RequestsAreLaidOutByteForByte) {
          {"", "u", fortyFour, ""},
          Header(0x0301, 216) + std::string("\x00\x00\x00\x64", 4) + Zeros(4) + Padded("u", 40) +
              std::string(40, 'p') + Zeros(128)},
+        {"login: leading zeros in the server address are decimal",
+         {Command::Login, {}, {}},
+         {"0192.168.001.010", "u", "p", ""},
+         Header(0x0301, 216) + std::string("\x00\x00\x00\x64", 4) + "\xC0\xA8\x01\x0A" +
+             Padded("u", 40) + Padded("p", 40) + Zeros(128)},
         {"logout",
          {Command::Logout, {}, {}},
          kLogin,

@@ -1,7 +1,8 @@
 #pragma once
 
 // A real FTP server (Debian's python3-pyftpdlib) on a free loopback port, with
-// one user and a scratch root folder, for as long as the object lives.
+// one user and a scratch root folder, for as long as the object lives. Any
+// 127.x.y.z address may be given to listen on; 127.0.0.1 by default.
 
 #include <QProcess>
 #include <QTcpServer>
@@ -17,24 +18,26 @@ public:
     static constexpr const char* kUser = "handset";
     static constexpr const char* kPassword = "pa ss#1";
 
-    explicit LocalFtpServer(std::filesystem::path root) : root_(std::move(root)) {
+    explicit LocalFtpServer(std::filesystem::path root,
+                            const QHostAddress& host = QHostAddress(QHostAddress::LocalHost))
+        : root_(std::move(root)) {
         {
             QTcpServer probe; // a free port, released again for the server
-            probe.listen(QHostAddress::LocalHost, 0);
+            probe.listen(host, 0);
             port_ = probe.serverPort();
         }
         const QString python = std::filesystem::exists("/usr/bin/python3")
                                    ? QStringLiteral("/usr/bin/python3")
                                    : QStringLiteral("python3");
         process_.start(python, {QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
-                                QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-                                QStringLiteral("-p"), QString::number(port_), QStringLiteral("-w"),
-                                QStringLiteral("-d"), QString::fromStdString(root_.string()),
-                                QStringLiteral("-u"), QString::fromUtf8(kUser),
-                                QStringLiteral("-P"), QString::fromUtf8(kPassword)});
+                                QStringLiteral("-i"), host.toString(), QStringLiteral("-p"),
+                                QString::number(port_), QStringLiteral("-w"), QStringLiteral("-d"),
+                                QString::fromStdString(root_.string()), QStringLiteral("-u"),
+                                QString::fromUtf8(kUser), QStringLiteral("-P"),
+                                QString::fromUtf8(kPassword)});
         for (int i = 0; i < 100 && process_.state() != QProcess::NotRunning; ++i) {
             QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+            socket.connectToHost(host, static_cast<quint16>(port_));
             if (socket.waitForConnected(100)) {
                 ready_ = true;
                 return;
