@@ -62,7 +62,8 @@ Step RestoreSettingsOperation::onLoggedIn(std::string_view text) {
     if (!file)
         return fail(msg::kFileUnreadable);
     // The whole file is converted before anything is changed, so a file with
-    // a line too long for the console changes nothing on the device.
+    // a line that does not go out as one console line changes nothing on the
+    // device.
     script_ = BuildRestoreScript(*file, filter_);
     if (script_.status == RestoreScript::Status::NoPassword)
         return fail(msg::kFileUnreadable);
