@@ -1,17 +1,12 @@
 #include "skyvane/console/restore_settings_operation.h"
 
 #include "common/platform/atomic_file.h"
-#include "skyvane/console/program_file.h"
 #include "skyvane/console/skyvane_strings.h"
 
 namespace skyvane {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-bool HasPrompt(std::string_view answer) {
-    return answer.find("->") != npos;
-}
 
 // The value after `key` in a "get" answer, up to the line's CR.
 std::string ValueAfter(std::string_view answer, std::string_view key) {
@@ -24,17 +19,13 @@ std::string ValueAfter(std::string_view answer, std::string_view key) {
 
 RestoreSettingsOperation::RestoreSettingsOperation(OperationPort& port,
                                                    std::filesystem::path programDirectory)
-    : ConsoleOperation(port, code::kStartRestoreSettings),
-      programDirectory_(std::move(programDirectory)) {}
+    : SettingsOperation(port, code::kStartRestoreSettings, std::move(programDirectory)) {}
 
 std::optional<int> RestoreSettingsOperation::checkRequest() {
-    setFailureText(request().ip);
     const auto filter = FilterForFile(request().fileName, request().kind);
-    const auto path = ProgramFilePath(programDirectory_, request().fileName);
-    if (!filter || !path)
+    if (!resolveSaveFile() || !filter)
         return msg::kBadFileName;
     filter_ = *filter;
-    saveFile_ = *path;
     return std::nullopt;
 }
 
@@ -43,7 +34,7 @@ void RestoreSettingsOperation::onConnected() {
 }
 
 Step RestoreSettingsOperation::send(std::string_view line, int timerMs) {
-    answer_.clear();
+    clearAnswer();
     if (!sendLine(line))
         return fail(msg::kNetworkFailed);
     restartTimer(timerMs);
@@ -58,11 +49,12 @@ std::string_view RestoreSettingsOperation::listCommand(std::string_view accessPo
 Step RestoreSettingsOperation::onLoggedIn(std::string_view text) {
     if (hasErrorWord(text))
         return fail(msg::kScenarioInvalid);
-    const auto file = kit::ReadWholeFile(saveFile_);
+    const auto file = kit::ReadWholeFile(saveFile());
     if (!file)
         return fail(msg::kFileUnreadable);
     // The whole file is converted before anything is changed, so a file with
-    // a line too long for the console changes nothing on the device.
+    // a line that does not go out as one console line changes nothing on the
+    // device.
     script_ = BuildRestoreScript(*file, filter_);
     if (script_.status == RestoreScript::Status::NoPassword)
         return fail(msg::kFileUnreadable);
@@ -107,18 +99,15 @@ Step RestoreSettingsOperation::onSessionText(std::string_view text) {
     }
     if (state() != kSending)
         return Step::Running;
-    std::string answer = answer_ + std::string(text);
-    const PromptKind prompt = classifyPrompt(answer);
-    if (prompt == PromptKind::Login || prompt == PromptKind::Password)
+    if (!collectAnswer(text))
         return Step::Running;
-    answer_ = std::move(answer);
-    if (hasErrorWord(answer_))
+    if (hasErrorWord(answer()))
         return fail(msg::kScenarioInvalid);
-    if (answer_.size() > kMaxAnswerBytes)
+    if (answer().size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);
     if (dialogue_ != Dialogue::None)
-        return runDialogue(answer_);
-    if (!HasPrompt(answer_)) {
+        return runDialogue(answer());
+    if (!HasCommandPrompt(answer())) {
         restartTimer(kAnswerMs); // incomplete: wait for the rest
         return Step::Running;
     }
@@ -131,7 +120,7 @@ Step RestoreSettingsOperation::runDialogue(std::string_view answer) {
     const std::string_view valueKey = radius ? "RADIUS Secret: " : "\r\nPassphrase: ";
     if (answer.find(valueKey) != npos)
         oldSecret_ = ValueAfter(answer, valueKey);
-    if (HasPrompt(answer)) {
+    if (HasCommandPrompt(answer)) {
         // The "get" answer ends here; a prompt after the "set" is no dialogue.
         if (dialogueSetSent_)
             return fail(msg::kNetworkFailed);
@@ -213,7 +202,7 @@ Step RestoreSettingsOperation::onSessionTimer() {
 Step RestoreSettingsOperation::onSessionCancel() {
     switch (state()) {
     case kSending:
-        answer_.clear();
+        clearAnswer();
         if (!sendLine("quit"))
             return fail(msg::kCancelled);
         restartTimer(kAnswerMs);

@@ -8,8 +8,8 @@
 // wait flag it then waits for the device to restart and finds it again by
 // search.
 
-#include "skyvane/console/console_operation.h"
 #include "skyvane/console/setting_key_table.h"
+#include "skyvane/console/settings_operation.h"
 
 #include <filesystem>
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace skyvane {
 
-class RestoreSettingsOperation : public ConsoleOperation {
+class RestoreSettingsOperation : public SettingsOperation {
 public:
     enum State : int {
         kChangingPassword = 3, // after the login, still state 3
@@ -30,7 +30,6 @@ public:
     static constexpr int kPassphraseConfirmMs = 5000;
     static constexpr int kRestartWaitMs = 25000;
     static constexpr int kMaxSearchRetries = 7;
-    static constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
     RestoreSettingsOperation(OperationPort& port, std::filesystem::path programDirectory);
 
@@ -56,8 +55,6 @@ private:
     Step search();
     std::string_view listCommand(std::string_view accessPointCommand) const;
 
-    std::filesystem::path programDirectory_;
-    std::filesystem::path saveFile_;
     DeviceFilter filter_ = DeviceFilter::AccessPoint;
     RestoreScript script_;
     std::size_t next_ = 0;
@@ -65,7 +62,6 @@ private:
     Dialogue dialogue_ = Dialogue::None;
     bool dialogueSetSent_ = false; // "set radiussecret" / "set passphrase" went out
     std::string oldSecret_, newSecret_;
-    std::string answer_; // the answer since the last line sent
     int searchRetries_ = 0;
 };
 

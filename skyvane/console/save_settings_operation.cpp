@@ -1,7 +1,6 @@
 #include "skyvane/console/save_settings_operation.h"
 
 #include "common/platform/atomic_file.h"
-#include "skyvane/console/program_file.h"
 #include "skyvane/console/save_file_format.h"
 #include "skyvane/console/skyvane_strings.h"
 
@@ -9,8 +8,7 @@ namespace skyvane {
 
 SaveSettingsOperation::SaveSettingsOperation(OperationPort& port,
                                              std::filesystem::path programDirectory)
-    : ConsoleOperation(port, code::kStartSaveSettings),
-      programDirectory_(std::move(programDirectory)) {}
+    : SettingsOperation(port, code::kStartSaveSettings, std::move(programDirectory)) {}
 
 SaveSettingsOperation::~SaveSettingsOperation() {
     if (!partialFile_.empty()) {
@@ -21,11 +19,8 @@ SaveSettingsOperation::~SaveSettingsOperation() {
 }
 
 std::optional<int> SaveSettingsOperation::checkRequest() {
-    setFailureText(request().ip);
-    const auto path = ProgramFilePath(programDirectory_, request().fileName);
-    if (!path)
+    if (!resolveSaveFile())
         return msg::kFileUnreadable;
-    saveFile_ = *path;
     return std::nullopt;
 }
 
@@ -36,7 +31,7 @@ bool SaveSettingsOperation::append(std::string_view text) {
 }
 
 Step SaveSettingsOperation::onLoggedIn(std::string_view) {
-    const auto list = kit::ReadWholeFile(programDirectory_ / kCommandListFileName);
+    const auto list = kit::ReadWholeFile(programDirectory() / kCommandListFileName);
     if (!list)
         return fail(msg::kFileUnreadable);
     auto commands = ReadCommandSection(*list, request().kind);
@@ -45,12 +40,12 @@ Step SaveSettingsOperation::onLoggedIn(std::string_view) {
     commands_ = std::move(*commands);
     // A save file marked read-only is not replaced.
     std::error_code ec;
-    const auto status = std::filesystem::status(saveFile_, ec);
+    const auto status = std::filesystem::status(saveFile(), ec);
     if (!ec && std::filesystem::exists(status) &&
         (status.permissions() & std::filesystem::perms::owner_write) ==
             std::filesystem::perms::none)
         return fail(msg::kFileUnreadable);
-    std::filesystem::path partial = saveFile_;
+    std::filesystem::path partial = saveFile();
     partial += ".partial";
     file_.open(partial, std::ios::binary | std::ios::trunc);
     if (!file_.is_open())
@@ -62,7 +57,7 @@ Step SaveSettingsOperation::onLoggedIn(std::string_view) {
 }
 
 Step SaveSettingsOperation::sendNext() {
-    answer_.clear();
+    clearAnswer();
     if (next_ == commands_.size()) {
         if (!sendLine("quit"))
             return fail(msg::kNetworkFailed);
@@ -80,21 +75,18 @@ Step SaveSettingsOperation::sendNext() {
 Step SaveSettingsOperation::onSessionText(std::string_view text) {
     if (state() != kSending)
         return Step::Running;
-    std::string answer = answer_ + std::string(text);
-    const PromptKind prompt = classifyPrompt(answer);
-    // A login or password prompt is no answer to a display command.
-    if (prompt == PromptKind::Login || prompt == PromptKind::Password)
+    const auto prompt = collectAnswer(text);
+    if (!prompt)
         return Step::Running;
-    answer_ = std::move(answer);
-    if (answer_.find("->") == std::string::npos) {
+    if (!HasCommandPrompt(answer())) {
         // A long answer may come in several pieces; the answer timer that
         // runs since the command went out bounds the wait.
-        return answer_.size() > kMaxAnswerBytes ? fail(msg::kTryAgain) : Step::Running;
+        return answer().size() > kMaxAnswerBytes ? fail(msg::kTryAgain) : Step::Running;
     }
     port().stopTimer();
-    if (!append(SaveTranscript(answer_)))
-        return fail(prompt == PromptKind::CommandPrompt ? msg::kFileUnwritable
-                                                        : msg::kFileUnreadable);
+    if (!append(SaveTranscript(answer())))
+        return fail(*prompt == PromptKind::CommandPrompt ? msg::kFileUnwritable
+                                                         : msg::kFileUnreadable);
     return sendNext();
 }
 
@@ -102,7 +94,7 @@ Step SaveSettingsOperation::onSessionTimer() {
     switch (state()) {
     case kSending:
         // Part of an answer came but never its prompt: the listing is incomplete.
-        return fail(answer_.empty() ? msg::kNetworkFailed : msg::kTryAgain);
+        return fail(answer().empty() ? msg::kNetworkFailed : msg::kTryAgain);
     case kCancelling:
         return fail(msg::kCancelled);
     case kClosing:
@@ -115,7 +107,7 @@ Step SaveSettingsOperation::onSessionTimer() {
 Step SaveSettingsOperation::finishSave() {
     file_.close();
     std::error_code ec;
-    std::filesystem::rename(partialFile_, saveFile_, ec);
+    std::filesystem::rename(partialFile_, saveFile(), ec);
     if (ec || file_.fail())
         return fail(msg::kFileUnwritable);
     partialFile_.clear();

@@ -7,7 +7,7 @@
 // and renamed over the save file only when the listing is complete, so a
 // failed or cancelled save never destroys the device's previous good save.
 
-#include "skyvane/console/console_operation.h"
+#include "skyvane/console/settings_operation.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,11 +16,9 @@
 
 namespace skyvane {
 
-class SaveSettingsOperation : public ConsoleOperation {
+class SaveSettingsOperation : public SettingsOperation {
 public:
     enum State : int { kSending = 4, kCancelling = 5, kClosing = 6 };
-    // An answer that grows beyond this without a prompt is given up (113).
-    static constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
     SaveSettingsOperation(OperationPort& port, std::filesystem::path programDirectory);
     ~SaveSettingsOperation() override;
@@ -38,14 +36,10 @@ private:
     bool append(std::string_view text);
     Step finishSave();
 
-    std::filesystem::path programDirectory_;
-    std::filesystem::path saveFile_;
     std::filesystem::path partialFile_; // set once it has been created
     std::vector<std::string> commands_;
     std::size_t next_ = 0;
     std::ofstream file_;
-    // The answer to the last command so far; complete once it holds "->".
-    std::string answer_;
 };
 
 } // namespace skyvane

@@ -12,6 +12,13 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != npos;
 }
 
+// True when `text` goes out as exactly one console line: it fits the line
+// buffer, and holds no CR that would end the line early and run the rest as
+// a command of its own.
+bool FitsOneLine(std::string_view text) {
+    return text.size() <= kMaxCommandBytes && !Contains(text, "\r");
+}
+
 std::optional<std::string> KeyCommand(std::string_view line, std::size_t keyEnd) {
     // Shared Key  1, size 104, K: index from the key's end to ", size", the
     // size from after "size" to the next ",", then everything after that ",".
@@ -229,7 +236,7 @@ LineConversion ConvertSettingLine(std::string_view line, DeviceFilter filter) {
         out.command = row.rule == ConversionRule::Excl && tail->empty()
                           ? std::string("del exclusiveStr")
                           : row.prefix + *tail;
-        if (out.command.size() > kMaxCommandBytes) {
+        if (!FitsOneLine(out.command)) {
             out.kind = LineConversion::Kind::TooLong;
             out.command.clear();
             return out;
@@ -269,7 +276,7 @@ RestoreScript BuildRestoreScript(std::string_view fileBytes, DeviceFilter filter
     }
     // The header line is "Password: " and the password.
     script.password = std::string(lines[next].substr(10));
-    if (script.password.size() > kMaxCommandBytes) {
+    if (!FitsOneLine(script.password)) {
         script.status = RestoreScript::Status::TooLong;
         return script;
     }

@@ -57,7 +57,8 @@ struct LineConversion {
 };
 
 // One line of a save file (without its line end). A command that would not
-// fit the console's line buffer comes back as TooLong, never as a Command.
+// go out as one console line (longer than the line buffer, or with a CR in
+// it) comes back as TooLong, never as a Command.
 LineConversion ConvertSettingLine(std::string_view line, DeviceFilter filter);
 
 inline constexpr std::string_view kKeyDefaultCommand = "set key 1 default";

@@ -16,10 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto filter = static_cast<DeviceFilter>(data[0] % 4 + 1);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const RestoreScript script = BuildRestoreScript(bytes, filter);
-    if (script.password.size() > kMaxCommandBytes && script.status == RestoreScript::Status::Ok)
+    if (script.status == RestoreScript::Status::Ok &&
+        (script.password.size() > kMaxCommandBytes ||
+         script.password.find('\r') != std::string::npos))
         std::abort();
     for (const auto& command : script.commands) {
-        if (command.size() > kMaxCommandBytes || command.find('\0') != std::string::npos)
+        if (command.size() > kMaxCommandBytes ||
+            command.find_first_of({'\0', '\r'}) != std::string::npos)
             std::abort();
     }
     for (const std::string_view line : TextLines(bytes)) {

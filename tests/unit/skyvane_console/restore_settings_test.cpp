@@ -210,6 +210,7 @@ TEST_F(RestoreSettings, FailsWithOneResultAndStops) {
 TEST_F(RestoreSettings, RefusesBadFilesBeforeChangingAnything) {
     dir.Write("APnopw.txt", "SSID: x\r\n");
     dir.Write("APlong.txt", "Password: p\r\nSSID: " + std::string(1100, 'x') + "\r\n");
+    dir.Write("APbreak.txt", "Password: p\r\nSSID: x\r\nSSID: a\rdel acl all\r\n");
     struct Case {
         const char* file;
         int message;
@@ -217,7 +218,7 @@ TEST_F(RestoreSettings, RefusesBadFilesBeforeChangingAnything) {
     } cases[] = {
         {"XY0080451200a1.txt", 112, false}, {"AP/../ST.txt", 112, false},
         {"APmissing.txt", 119, true},       {"APnopw.txt", 119, true},
-        {"APlong.txt", 121, true},
+        {"APlong.txt", 121, true},          {"APbreak.txt", 121, true},
     };
     for (const auto& c : cases) {
         Driver d;

@@ -118,6 +118,10 @@ TEST(SettingKeyTable, CommandsLongerThanALineAreRefused) {
     EXPECT_EQ(ConvertSettingLine("SSID: " + std::string(1013, 'x'), AP).kind, Kind::TooLong);
     EXPECT_EQ(ConvertSettingLine("EXCLUSIVE Str: " + std::string(5000, 'y'), AP).kind,
               Kind::TooLong);
+    // A CR inside a value would end the console line early and run the rest
+    // as a command of its own.
+    EXPECT_EQ(ConvertSettingLine("SSID: a\rdel acl all", AP).kind, Kind::TooLong);
+    EXPECT_EQ(ConvertSettingLine("RADIUS Secret: s\rreboot", AP).kind, Kind::TooLong);
 }
 
 TEST(RestoreScript, PasswordThenEveryConvertedLine) {
@@ -134,6 +138,8 @@ TEST(RestoreScript, PasswordThenEveryConvertedLine) {
 
     EXPECT_EQ(BuildRestoreScript("SSID: x\r\n", AP).status, RestoreScript::Status::NoPassword);
     EXPECT_EQ(BuildRestoreScript("Password: pw\nSSID: " + std::string(2000, 'x') + "\n", AP).status,
+              RestoreScript::Status::TooLong);
+    EXPECT_EQ(BuildRestoreScript("Password: pw\rreboot\nSSID: x\n", AP).status,
               RestoreScript::Status::TooLong);
     // Lines before the password line are not restored; LF-only files read too.
     const RestoreScript lf = BuildRestoreScript("SSID: before\nPassword: \nSSID: after", ST);
