@@ -19,14 +19,6 @@ Step FirmwareUpdateOperation::start(const MessageBlock& block) {
     return Step::Running;
 }
 
-Step FirmwareUpdateOperation::search() {
-    if (!port().discoverySend(BuildSearchRequest(), {}))
-        return fail(msg::kNetworkFailed);
-    restartTimer(kAnswerMs);
-    setState(kConfirming);
-    return Step::Running;
-}
-
 Step FirmwareUpdateOperation::onCommand(const MessageBlock& block) {
     if (state() == kIdle)
         return block.code == code::kStartFirmware ? start(block) : Step::Running;
@@ -40,12 +32,8 @@ Step FirmwareUpdateOperation::onCommand(const MessageBlock& block) {
     case kDownloading:
         return fail(msg::kFirmwareFailed);
     case kRestarting:
-        return search();
     case kConfirming:
-        if (retries_ > kMaxRetries)
-            return fail(msg::kCheckConnection);
-        ++retries_;
-        return search();
+        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
     default:
         return Step::Running;
     }
@@ -67,9 +55,7 @@ Step FirmwareUpdateOperation::onStatus(const FirmwareStatus& status) {
         }
         if (request_.waitForRestart != 1)
             return succeed(request_.ip);
-        progress(msg::kRestarting);
-        restartTimer(kRestartMs);
-        setState(kRestarting);
+        beginRestartWait(kRestartStates);
     }
     return Step::Running;
 }
