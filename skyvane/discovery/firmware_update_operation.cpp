@@ -9,6 +9,8 @@ Step FirmwareUpdateOperation::start(const MessageBlock& block) {
     if (const auto* request = std::get_if<FirmwareRequest>(&block.request))
         request_ = *request;
     request_.mac = kit::AsciiLower(request_.mac);
+    // A failure carries the device IP too: a firmware batch marks that row "NG".
+    setFailureText(request_.ip);
     const FirmwareTexts texts{request_.server, request_.user, request_.password, request_.imagePath,
                               request_.fileName};
     if (!port().discoveryOpen() || !port().discoverySend(BuildFirmwareTrigger(texts), request_.ip))
