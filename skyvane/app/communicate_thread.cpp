@@ -26,7 +26,7 @@ public:
     WorkerPort(QObject* worker, std::uint64_t serial, const WorkerConfig& config,
                const std::atomic<ResultSink*>& activeView)
         : worker_(worker), serial_(serial), config_(config), activeView_(activeView),
-          timer_([this] { postEvent(WorkerEvent::Kind::TimerTick); }, config.timeScale) {}
+          timer_([this] { postTick(); }, config.timeScale) {}
 
     bool consoleConnect(const std::string& ip) override {
         if (!console_) {
@@ -75,8 +75,22 @@ public:
         return discovery_ && discovery_->send(datagram, ip);
     }
 
-    bool startTimer(int milliseconds) override { return timer_.start(milliseconds); }
-    bool stopTimer() override { return timer_.stop(); }
+    // Every start and stop begins a new timer run. A tick already queued when
+    // its run was stopped belongs to a period the operation has left behind
+    // (e.g. a reply arrived just as the answer time ran out), so it is dropped.
+    bool startTimer(int milliseconds) override {
+        if (!timer_.start(milliseconds))
+            return false;
+        ++timerRun_;
+        return true;
+    }
+    bool stopTimer() override {
+        if (!timer_.stop())
+            return false;
+        ++timerRun_;
+        return true;
+    }
+    bool isCurrentTick(const WorkerEvent& tick) const { return tick.timerRun == timerRun_; }
 
     void post(MessageBlockPtr block) override {
         if (ResultSink* view = activeView_.load())
@@ -87,14 +101,17 @@ private:
     std::unique_ptr<WorkerEvent> makeEvent(WorkerEvent::Kind kind) const {
         return std::make_unique<WorkerEvent>(kind, serial_);
     }
-    void postEvent(WorkerEvent::Kind kind) const {
-        QCoreApplication::postEvent(worker_, makeEvent(kind).release());
+    void postTick() const {
+        auto event = makeEvent(WorkerEvent::Kind::TimerTick);
+        event->timerRun = timerRun_;
+        QCoreApplication::postEvent(worker_, event.release());
     }
 
     QObject* worker_;
     std::uint64_t serial_;
     const WorkerConfig& config_;
     const std::atomic<ResultSink*>& activeView_;
+    std::uint64_t timerRun_ = 0;
     OperationTimer timer_;
     std::unique_ptr<ConsoleSocket> console_;
     std::unique_ptr<DiscoverySocket> discovery_;
@@ -132,6 +149,8 @@ private:
             return; // nothing to feed, or stale
         switch (event.kind) {
         case Kind::TimerTick:
+            if (!port_->isCurrentTick(event))
+                return;
             return finishIf(operation_->onCommand(*MessageBlock::Make(code::kTimerTick)));
         case Kind::Datagram:
             return finishIf(operation_->onDatagram(event.datagram));

@@ -29,6 +29,8 @@ public:
     // The operation an event of a socket or the timer belongs to; events left
     // over from an operation that has ended are dropped.
     std::uint64_t serial;
+    // Timer ticks: the run of the operation's timer that produced the tick.
+    std::uint64_t timerRun = 0;
     MessageBlockPtr block;
     DiscoveryReply datagram;
     std::string text;

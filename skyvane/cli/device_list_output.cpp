@@ -1,8 +1,8 @@
 #include "skyvane/cli/device_list_output.h"
 
 #include "common/text/cp932.h"
+#include "skyvane/app/core/device_list_model.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace skyvane::cli {
@@ -37,14 +37,13 @@ void AppendJsonString(std::string& out, const std::string& utf8) {
 } // namespace
 
 void SortAsDeviceList(std::vector<DeviceRecord>& devices) {
-    std::stable_sort(devices.begin(), devices.end(),
-                     [](const DeviceRecord& a, const DeviceRecord& b) {
-                         return ParseIpv4Loose(a.ip) < ParseIpv4Loose(b.ip);
-                     });
-    std::stable_sort(devices.begin(), devices.end(),
-                     [](const DeviceRecord& a, const DeviceRecord& b) {
-                         return KindTableText(a.kind) < KindTableText(b.kind);
-                     });
+    DeviceListModel list;
+    list.Fill(devices);
+    std::vector<DeviceRecord> sorted;
+    sorted.reserve(devices.size());
+    for (const DeviceRow& row : list.rows())
+        sorted.push_back(std::move(devices[static_cast<std::size_t>(row.id)]));
+    devices = std::move(sorted);
 }
 
 std::string PlainLines(const std::vector<DeviceRecord>& devices) {

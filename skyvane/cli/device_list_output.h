@@ -11,8 +11,8 @@
 
 namespace skyvane::cli {
 
-// The two ascending sorts of a fill: by IP (numerically), then, stably, by the
-// kind name text.
+// The order of the device list after a fill (the list's own sort): grouped by
+// the kind name text, each group in ascending IP order.
 void SortAsDeviceList(std::vector<DeviceRecord>& devices);
 
 // One line per device: WM, IP, MAC, system name, SSID(11a), SSID(11b/g),

@@ -81,4 +81,23 @@ void DeviceOperation::progress(int messageId) {
     port_.post(std::move(block));
 }
 
+void DeviceOperation::beginRestartWait(RestartStates states) {
+    progress(msg::kRestarting);
+    restartTimer(kRestartWaitMs);
+    setState(states.waiting);
+}
+
+Step DeviceOperation::confirmRestartTick(RestartStates states, int notFoundMessageId) {
+    if (state() == states.searching) {
+        if (confirmRetries_ > kMaxConfirmRetries)
+            return fail(notFoundMessageId);
+        ++confirmRetries_;
+    }
+    if (!port_.discoverySend(BuildSearchRequest(), {}))
+        return fail(msg::kNetworkFailed);
+    restartTimer(kConfirmWindowMs);
+    setState(states.searching);
+    return Step::Running;
+}
+
 } // namespace skyvane

@@ -17,6 +17,17 @@ namespace skyvane {
 
 enum class Step { Running, Finished };
 
+// The two states in which an operation confirms that a restarted device is
+// back: the 25 s wait, then the search windows. Each operation numbers them.
+struct RestartStates {
+    int waiting;
+    int searching;
+};
+inline constexpr int kRestartWaitMs = 25000;
+inline constexpr int kConfirmWindowMs = 2000;
+// Searches after the first one: at most eight 2-second windows in all.
+inline constexpr int kMaxConfirmRetries = 6;
+
 class DeviceOperation {
 public:
     DeviceOperation(OperationPort& port, std::uint32_t startCode);
@@ -53,11 +64,20 @@ protected:
     // A progress text from the string table.
     void progress(int messageId);
 
+    // Shows "装置を再起動中です" and starts the 25 s wait in `states.waiting`.
+    void beginRestartWait(RestartStates states);
+    // The timer while a restarted device is looked for: after the wait the
+    // first search broadcast, then one more per window; once eight windows
+    // passed without the device, failure `notFoundMessageId`. The discovery
+    // socket must be open. The operation itself recognises the device's reply.
+    Step confirmRestartTick(RestartStates states, int notFoundMessageId);
+
 private:
     OperationPort& port_;
     std::uint32_t startCode_;
     int state_ = 0;
     std::string failureText_;
+    int confirmRetries_ = 0;
 };
 
 // The longest command text that fits the 1024-byte line buffer with CR LF and

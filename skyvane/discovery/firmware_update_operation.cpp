@@ -9,6 +9,8 @@ Step FirmwareUpdateOperation::start(const MessageBlock& block) {
     if (const auto* request = std::get_if<FirmwareRequest>(&block.request))
         request_ = *request;
     request_.mac = kit::AsciiLower(request_.mac);
+    // A failure carries the device IP too: a firmware batch marks that row "NG".
+    setFailureText(request_.ip);
     const FirmwareTexts texts{request_.server, request_.user, request_.password, request_.imagePath,
                               request_.fileName};
     if (!port().discoveryOpen() || !port().discoverySend(BuildFirmwareTrigger(texts), request_.ip))
@@ -16,14 +18,6 @@ Step FirmwareUpdateOperation::start(const MessageBlock& block) {
     progress(msg::kUpdatingFirmware);
     restartTimer(kAnswerMs);
     setState(kAwaitAccept);
-    return Step::Running;
-}
-
-Step FirmwareUpdateOperation::search() {
-    if (!port().discoverySend(BuildSearchRequest(), {}))
-        return fail(msg::kNetworkFailed);
-    restartTimer(kAnswerMs);
-    setState(kConfirming);
     return Step::Running;
 }
 
@@ -40,12 +34,8 @@ Step FirmwareUpdateOperation::onCommand(const MessageBlock& block) {
     case kDownloading:
         return fail(msg::kFirmwareFailed);
     case kRestarting:
-        return search();
     case kConfirming:
-        if (retries_ > kMaxRetries)
-            return fail(msg::kCheckConnection);
-        ++retries_;
-        return search();
+        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
     default:
         return Step::Running;
     }
@@ -67,9 +57,7 @@ Step FirmwareUpdateOperation::onStatus(const FirmwareStatus& status) {
         }
         if (request_.waitForRestart != 1)
             return succeed(request_.ip);
-        progress(msg::kRestarting);
-        restartTimer(kRestartMs);
-        setState(kRestarting);
+        beginRestartWait(kRestartStates);
     }
     return Step::Running;
 }

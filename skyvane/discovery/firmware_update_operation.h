@@ -19,8 +19,7 @@ public:
     };
     static constexpr int kAnswerMs = 2000;
     static constexpr int kDownloadMs = 180000;
-    static constexpr int kRestartMs = 25000;
-    static constexpr int kMaxRetries = 6;
+    static constexpr RestartStates kRestartStates{kRestarting, kConfirming};
     static constexpr std::uint16_t kDetailAlreadyRunning = 0x0102;
     static constexpr std::uint16_t kDetailFtpUnreachable = 0x0201;
 
@@ -33,10 +32,8 @@ public:
 private:
     Step start(const MessageBlock& block);
     Step onStatus(const FirmwareStatus& status);
-    Step search();
 
     FirmwareRequest request_;
-    int retries_ = 0;
 };
 
 } // namespace skyvane

@@ -29,14 +29,6 @@ Step IpChangeOperation::start(const MessageBlock& block) {
     return Step::Running;
 }
 
-Step IpChangeOperation::search() {
-    if (!port().discoverySend(BuildSearchRequest(), {}))
-        return fail(msg::kNetworkFailed);
-    restartTimer(kAnswerMs);
-    setState(kConfirming);
-    return Step::Running;
-}
-
 Step IpChangeOperation::onCommand(const MessageBlock& block) {
     if (state() == kIdle)
         return block.code == code::kStartIpChange ? start(block) : Step::Running;
@@ -48,12 +40,8 @@ Step IpChangeOperation::onCommand(const MessageBlock& block) {
     case kAwaitAccept:
         return fail(msg::kCheckConnection);
     case kRestarting:
-        return search();
     case kConfirming:
-        if (retries_ > kMaxRetries)
-            return fail(msg::kChangeNotConfirmed);
-        ++retries_;
-        return search();
+        return confirmRestartTick(kRestartStates, msg::kChangeNotConfirmed);
     default:
         return Step::Running;
     }
@@ -63,9 +51,7 @@ Step IpChangeOperation::onDatagram(const DiscoveryReply& reply) {
     if (state() == kAwaitAccept && reply.is(Command::IpChangeReply)) {
         if (ReadIpChangeResult(reply).result != 1)
             return fail(msg::kCheckChange);
-        progress(msg::kRestarting);
-        restartTimer(kRestartMs);
-        setState(kRestarting);
+        beginRestartWait(kRestartStates);
     } else if (state() == kConfirming && reply.is(Command::SearchReply) &&
                SearchReplyMac(reply) == mac_) {
         return succeed(MacText(mac_));

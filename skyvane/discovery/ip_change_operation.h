@@ -12,8 +12,7 @@ class IpChangeOperation : public DeviceOperation {
 public:
     enum State : int { kIdle = 0, kAwaitAccept = 1, kRestarting = 2, kConfirming = 3 };
     static constexpr int kAnswerMs = 2000;
-    static constexpr int kRestartMs = 25000;
-    static constexpr int kMaxRetries = 6;
+    static constexpr RestartStates kRestartStates{kRestarting, kConfirming};
 
     explicit IpChangeOperation(OperationPort& port) : DeviceOperation(port, code::kStartIpChange) {}
 
@@ -22,10 +21,8 @@ public:
 
 private:
     Step start(const MessageBlock& block);
-    Step search();
 
     MacAddress mac_{};
-    int retries_ = 0;
 };
 
 // True when a fixed address cannot be a host under its mask: the host part is

@@ -257,6 +257,7 @@ TEST(FirmwareUpdateOperation, Failures) {
         ASSERT_TRUE(d.finished()) << c.name;
         EXPECT_FALSE(d.result().ok) << c.name;
         EXPECT_EQ(d.result().messageId, c.message) << c.name;
+        EXPECT_EQ(d.result().text, "192.168.1.7") << c.name; // the batch finds its row by IP
     }
 }
 

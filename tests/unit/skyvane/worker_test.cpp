@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@
 namespace skyvane {
 namespace {
 
-// Runs the event loop until `done` or 5 s pass.
-template <typename Predicate> bool WaitFor(Predicate done) {
+// Runs the event loop until `done` or `limitMs` pass.
+template <typename Predicate> bool WaitFor(Predicate done, int limitMs = 5000) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -27,7 +28,7 @@ template <typename Predicate> bool WaitFor(Predicate done) {
             loop.quit();
     });
     poll.start(5);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     loop.exec();
     return done();
 }
@@ -110,6 +111,60 @@ TEST(Worker, ResultsGoToTheViewActiveWhenPosted) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0]->code, 0x10000206u);
     EXPECT_EQ(second[0]->messageId, 105);
+}
+
+// Starts a 5 ms timer and sends itself a datagram over loopback, then keeps
+// the worker busy past the timer's expiry, so that the datagram and a tick of
+// that 5 ms period wait in the queue together. The datagram moves it on to a
+// one-minute wait; a tick after that can only be one the restart stopped.
+class StaleTickProbe : public DeviceOperation {
+public:
+    explicit StaleTickProbe(OperationPort& port) : DeviceOperation(port, code::kStartFirmware) {}
+
+    Step onCommand(const MessageBlock& block) override {
+        if (block.code == code::kCancel)
+            return fail(118);
+        if (block.code == code::kTimerTick)
+            return movedOn_ ? fail(117) : Step::Running;
+        if (!port().discoveryOpen())
+            return fail(105);
+        restartTimer(5);
+        if (!port().discoverySend(BuildSearchRequest(), "127.0.0.1"))
+            return fail(105);
+        QThread::msleep(50);
+        return Step::Running;
+    }
+    Step onDatagram(const DiscoveryReply&) override {
+        movedOn_ = true;
+        restartTimer(60000);
+        return Step::Running;
+    }
+
+private:
+    bool movedOn_ = false;
+};
+
+TEST(Worker, TickOfAStoppedPeriodIsDropped) {
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    WorkerConfig config;
+    config.discoveryPort = probe.localPort();
+    probe.close();
+    CCommunicateThread worker(config);
+    worker.registerOperation(code::kStartFirmware, [](OperationPort& port) {
+        return std::make_unique<StaleTickProbe>(port);
+    });
+    std::vector<MessageBlockPtr> results;
+    QueuedResultSink view([&](MessageBlockPtr block) { results.push_back(std::move(block)); });
+    worker.setActiveView(&view);
+    ASSERT_TRUE(worker.start());
+    worker.post(MessageBlock::Make(code::kStartFirmware));
+    WaitFor([&] { return !results.empty(); }, 300);
+    worker.post(MessageBlock::Make(code::kCancel));
+    ASSERT_TRUE(WaitFor([&] { return !results.empty(); }));
+    worker.stop();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->messageId, 118); // 117: a stale tick reached the operation
 }
 
 TEST(OperationTimer, SecondStartChangesNothing) {
