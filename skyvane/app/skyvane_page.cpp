@@ -67,7 +67,9 @@ void SkyvanePage::SetDefaultButton(QPushButton* button) {
 
 void SkyvanePage::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && defaultButton_ != nullptr &&
+    // The numeric keypad's Enter carries the keypad modifier; it is Enter all the same.
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && defaultButton_ != nullptr &&
         defaultButton_->isEnabled()) {
         defaultButton_->click();
         return;
