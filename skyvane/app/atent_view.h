@@ -4,7 +4,7 @@
 // searches and lists the devices; automatic registration and ACL addition
 // arrive with their operations (their buttons stay disabled until then).
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/app/device_list_page.h"
 
 #include <memory>
 
@@ -14,21 +14,12 @@ class AtEntView;
 
 namespace skyvane {
 
-class DeviceListCtrl;
-
-class CAtEntView : public SkyvanePage {
+class CAtEntView : public DeviceListPage {
     Q_OBJECT
 
 public:
     explicit CAtEntView(PageHost& host, QWidget* parent = nullptr);
     ~CAtEntView() override;
-
-    DeviceListCtrl& List();
-    void Search();
-
-protected:
-    void AutoSearch() override { Search(); }
-    void OnResult(const MessageBlock& result) override;
 
 private:
     std::unique_ptr<Ui::AtEntView> ui_;

@@ -24,7 +24,6 @@ public:
 
 protected:
     void OnResult(const MessageBlock&) override {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::CnntView> ui_;

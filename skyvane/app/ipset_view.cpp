@@ -5,19 +5,8 @@
 #include "skyvane/console/skyvane_strings.h"
 #include "ui_ipset_view.h"
 
-#include <QKeyEvent>
-
 namespace skyvane {
 namespace {
-
-// The clipboard keys do nothing in the octet fields.
-bool IsClipboardKey(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-           key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo);
-}
 
 void Show(const std::array<QLineEdit*, 4>& edits, const OctetFields& fields) {
     for (std::size_t i = 0; i < edits.size(); ++i)
@@ -42,7 +31,7 @@ CIpsetView::CIpsetView(PageHost& host, QWidget* parent)
     for (const auto* group : {&ip_, &mask_, &gateway_}) {
         for (QLineEdit* edit : *group) {
             edit->setMaxLength(static_cast<int>(kMaxOctetChars));
-            edit->installEventFilter(this);
+            BlockClipboardKeys(*edit);
         }
     }
     SetDefaultButton(ui_->id1028);
@@ -104,14 +93,6 @@ void CIpsetView::OnResult(const MessageBlock& result) {
     if (!result.ok)
         ShowStopMessage(result.messageId);
     ui_->id1027->setFocus();
-}
-
-bool CIpsetView::eventFilter(QObject* watched, QEvent* event) {
-    if (IsClipboardKey(event)) {
-        event->accept();
-        return true;
-    }
-    return SkyvanePage::eventFilter(watched, event);
 }
 
 } // namespace skyvane

@@ -30,7 +30,6 @@ public:
 
 protected:
     void OnResult(const MessageBlock& result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     IpChangeFields Fields() const;

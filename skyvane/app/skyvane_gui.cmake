@@ -4,13 +4,13 @@ set(SKYVANE_UI ${CMAKE_SOURCE_DIR}/resources/skyvane)
 # The templates are found through AUTOUIC_SEARCH_PATHS (two targets of one
 # folder cannot both list them as sources).
 
-# What every page is built from: the page base, the device list, the progress
-# dialog, the device search and the web-page opener.
+# What every page is built from: the page bases, the device list, the progress
+# dialog and the web-page opener.
 add_library(skyvane_pages STATIC
   skyvane_page.cpp
   device_list_ctrl.cpp
   device_images.cpp
-  device_search.cpp
+  device_list_page.cpp
   progress_dialog.cpp
   url_opener.cpp
 )

@@ -38,6 +38,9 @@ protected:
     // Shows the CP932 text of message `id` with the stop icon.
     void ShowStopMessage(int id);
 
+    // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z do nothing in `field`.
+    void BlockClipboardKeys(QWidget& field);
+
     // The button Enter presses on this page.
     void SetDefaultButton(QPushButton* button);
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +48,7 @@ protected:
 private:
     PageHost& host_;
     QueuedResultSink sink_;
+    QObject* clipboardKeyBlocker_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
 };
 

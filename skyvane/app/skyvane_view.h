@@ -4,7 +4,7 @@
 // devices and goes on from the selected one to its web page, to Cordivo (for
 // a handset) or to the IP address change page.
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/app/device_list_page.h"
 
 #include <memory>
 
@@ -14,28 +14,17 @@ class SkyvaneView;
 
 namespace skyvane {
 
-class DeviceListCtrl;
-
-class CSkyvaneView : public SkyvanePage {
+class CSkyvaneView : public DeviceListPage {
     Q_OBJECT
 
 public:
     explicit CSkyvaneView(PageHost& host, QWidget* parent = nullptr);
     ~CSkyvaneView() override;
 
-    DeviceListCtrl& List();
-
-    void Search();
     void OpenSettingsScreen();
     void ChangeIpAddress();
 
-protected:
-    void AutoSearch() override { Search(); }
-    void OnResult(const MessageBlock& result) override;
-
 private:
-    void FocusList();
-
     std::unique_ptr<Ui::SkyvaneView> ui_;
 };
 

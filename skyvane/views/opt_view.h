@@ -4,7 +4,7 @@
 // lists the devices; the save, update and firmware batches arrive with their
 // operations (their buttons stay disabled until then).
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/app/device_list_page.h"
 
 #include <memory>
 
@@ -14,21 +14,12 @@ class OptView;
 
 namespace skyvane {
 
-class DeviceListCtrl;
-
-class COptView : public SkyvanePage {
+class COptView : public DeviceListPage {
     Q_OBJECT
 
 public:
     explicit COptView(PageHost& host, QWidget* parent = nullptr);
     ~COptView() override;
-
-    DeviceListCtrl& List();
-    void Search();
-
-protected:
-    void AutoSearch() override { Search(); }
-    void OnResult(const MessageBlock& result) override;
 
 private:
     std::unique_ptr<Ui::OptView> ui_;

@@ -1,14 +1,13 @@
 #include "skyvane/views/wep_view.h"
 
-#include "skyvane/app/device_search.h"
+#include "skyvane/app/device_list_ctrl.h"
 #include "ui_wep_view.h"
 
 namespace skyvane {
 
 CWepView::CWepView(PageHost& host, QWidget* parent)
-    : SkyvanePage(host, parent), ui_(std::make_unique<Ui::WepView>()) {
+    : DeviceListPage(host, parent), ui_(std::make_unique<Ui::WepView>()) {
     ui_->setupUi(this);
-    ui_->id1014->SetColumnMask(kDefaultColumnMask);
     for (const char* type :
          {"無効", "WEP64bit(16進数10桁)", "WEP128bit(16進数26桁)", "WEP152bit(16進数32桁)",
           "AES-OCB(16進数32桁)", "AES-CCM(ASCII文字8～63桁)", "TKIP(WPA-PSK)(ASCII文字8～63桁)"}) {
@@ -17,24 +16,9 @@ CWepView::CWepView(PageHost& host, QWidget* parent)
     ui_->id1006->setChecked(true);
     ui_->id1011->setEnabled(false);
     ui_->id1015->setEnabled(false);
-    SetDefaultButton(ui_->id1012);
-    connect(ui_->id1012, &QPushButton::clicked, this, &CWepView::Search);
+    SetUpDeviceList(*ui_->id1014, *ui_->id1012, kDefaultColumnMask);
 }
 
 CWepView::~CWepView() = default;
-
-DeviceListCtrl& CWepView::List() {
-    return *ui_->id1014;
-}
-
-void CWepView::Search() {
-    SetDefaultButton(ui_->id1012);
-    ui_->id1014->setFocus();
-    StartDeviceSearch(Host());
-}
-
-void CWepView::OnResult(const MessageBlock& result) {
-    HandleSearchResult(*this, Host(), *ui_->id1014, result);
-}
 
 } // namespace skyvane

@@ -5,7 +5,7 @@
 // with its operation (the batch buttons and the key edit menu stay disabled
 // until then).
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/app/device_list_page.h"
 
 #include <memory>
 
@@ -15,21 +15,12 @@ class WepView;
 
 namespace skyvane {
 
-class DeviceListCtrl;
-
-class CWepView : public SkyvanePage {
+class CWepView : public DeviceListPage {
     Q_OBJECT
 
 public:
     explicit CWepView(PageHost& host, QWidget* parent = nullptr);
     ~CWepView() override;
-
-    DeviceListCtrl& List();
-    void Search();
-
-protected:
-    void AutoSearch() override { Search(); }
-    void OnResult(const MessageBlock& result) override;
 
 private:
     std::unique_ptr<Ui::WepView> ui_;

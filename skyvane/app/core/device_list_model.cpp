@@ -1,11 +1,41 @@
 #include "skyvane/app/core/device_list_model.h"
 
+#include "common/text/cp932.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace skyvane {
+namespace {
+
+// The next character of a CP932 text as one code: a lead byte and the byte
+// after it make one 16-bit code, any other byte is a code of its own.
+unsigned NextCharacter(std::string_view text, std::size_t& pos) {
+    unsigned code = static_cast<unsigned char>(text[pos++]);
+    if (kit::IsLeadByte(static_cast<unsigned char>(code)) && pos < text.size())
+        code = (code << 8) | static_cast<unsigned char>(text[pos++]);
+    return code;
+}
+
+// Compares two CP932 texts character by character, as the list has always
+// sorted them: half-width katakana (one byte each) come before every
+// double-byte character, where a byte comparison would put them after the
+// kana and kanji whose lead byte is 0x81..0x9F.
+bool CharacterLess(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const unsigned ca = NextCharacter(a, i);
+        const unsigned cb = NextCharacter(b, j);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return i == a.size() && j < b.size();
+}
+
+} // namespace
 
 const ColumnLayout& DeviceColumnLayout(int column) {
     static constexpr std::array<ColumnLayout, kColumnCount> layouts = {{
@@ -112,13 +142,14 @@ void DeviceListModel::Sort(int column) {
     auto key = [sortColumn](const DeviceRow& row) {
         return sortColumn == kColumnIp ? IpSortKey(row[kColumnIp]) : row[sortColumn];
     };
-    // Byte order of the CP932 texts (std::string compares bytes unsigned).
     if (ascending) {
-        std::stable_sort(rows_.begin(), rows_.end(),
-                         [&](const DeviceRow& a, const DeviceRow& b) { return key(a) < key(b); });
+        std::stable_sort(rows_.begin(), rows_.end(), [&](const DeviceRow& a, const DeviceRow& b) {
+            return CharacterLess(key(a), key(b));
+        });
     } else {
-        std::stable_sort(rows_.begin(), rows_.end(),
-                         [&](const DeviceRow& a, const DeviceRow& b) { return key(b) < key(a); });
+        std::stable_sort(rows_.begin(), rows_.end(), [&](const DeviceRow& a, const DeviceRow& b) {
+            return CharacterLess(key(b), key(a));
+        });
     }
 }
 

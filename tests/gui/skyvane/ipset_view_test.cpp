@@ -4,6 +4,8 @@
 #include "tests/gui/skyvane/fake_host.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +86,23 @@ TEST_F(IpsetViewTest, ChangeValidatesThenPostsTheRequest) {
         EXPECT_EQ(sent.ip, c.sent->ip);
         EXPECT_EQ(sent.mask, c.sent->mask);
         EXPECT_EQ(sent.gateway, c.sent->gateway);
+    }
+}
+
+TEST_F(IpsetViewTest, ClipboardAndUndoKeysDoNothingInTheOctetFields) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    for (const char* id : {"id1037", "id1034", "id1016"}) {
+        QLineEdit* octet = Edit(id);
+        octet->setFocus();
+        octet->setText(QStringLiteral("1"));
+        octet->end(false);
+        QTest::keyClick(octet, Qt::Key_2); // "12", which undo would take back
+        for (auto key : {Qt::Key_Z, Qt::Key_V, Qt::Key_X, Qt::Key_C}) {
+            octet->selectAll();
+            QTest::keyClick(octet, key, Qt::ControlModifier);
+            EXPECT_EQ(octet->text(), QStringLiteral("12")) << id << " key " << key;
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("99"));
+        }
     }
 }
 

@@ -101,6 +101,26 @@ TEST_F(MainViewTest, SearchResultsWithoutDevicesOrFailedShowTheirMessage) {
     EXPECT_EQ(view.List().topLevelItemCount(), 4) << "a failed search keeps the list";
 }
 
+TEST_F(MainViewTest, EnterInTheListPressesSearch) {
+    Fill();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool searches;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, true},
+                          {Qt::Key_Enter, Qt::KeypadModifier, true},
+                          {Qt::Key_Return, Qt::ShiftModifier, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        host.posted.clear();
+        host.progress.reset();
+        QTest::keyClick(&view.List(), c.key, c.modifiers);
+        EXPECT_EQ(host.posted.size(), c.searches ? 1U : 0U);
+        EXPECT_EQ(host.progress.has_value(), c.searches);
+    }
+}
+
 TEST_F(MainViewTest, ProgressTextsGoToTheProgressDialog) {
     Press("id1003");
     auto progress = MessageBlock::Make(code::kProgress);

@@ -106,6 +106,27 @@ TEST(DeviceListSort, ImageColumnSortsByKindNameAndIsStable) {
     EXPECT_EQ(list.HeaderText(kColumnImage), "▽");
 }
 
+TEST(DeviceListSort, TextsCompareByCharacterNotByByte) {
+    // Half-width katakana are one-byte characters and so come before every
+    // double-byte one; a shorter text comes before the longer one it begins.
+    const std::vector<std::string> ascending{"AP",
+                                             kit::Sjis("ｱｸｾｽ"),
+                                             kit::Sjis("ﾝ"),
+                                             kit::Sjis("あ"),
+                                             kit::Sjis("あい"),
+                                             kit::Sjis("倉庫"),
+                                             kit::Sjis("熙")};
+    std::vector<DeviceRecord> devices;
+    for (auto it = ascending.rbegin(); it != ascending.rend(); ++it) {
+        devices.push_back(Device(kKindAccessPoint, "10.0.0.1", *it));
+        devices.back().systemName = *it;
+    }
+    DeviceListModel list;
+    ASSERT_TRUE(list.Fill(devices));
+    list.SortByHeader(kColumnSystemName);
+    EXPECT_EQ(Column(list, kColumnSystemName), ascending);
+}
+
 TEST(DeviceListColumns, MasksShowTheirColumns) {
     const DeviceListModel main(kMainPageColumnMask), batch;
     EXPECT_EQ(main.Width(kColumnSignal), 45);
