@@ -1,5 +1,6 @@
 #include "skyvane/cli/cli_options.h"
 
+#include "common/text/cp932.h"
 #include "skyvane/discovery/discovery_codec.h"
 
 #include <map>
@@ -124,6 +125,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             return Error("--user and --password are needed for the console login");
         if (options.file.empty())
             return Error("--file needs the save file name");
+        // The console texts go out as CP932; a text it cannot hold is refused
+        // rather than sent as something else.
+        for (std::string* text : {&options.user, &options.password, &options.file}) {
+            auto cp932 = kit::Utf8ToCp932(*text);
+            if (!cp932)
+                return Error("--user, --password and --file take texts of the Japanese code page");
+            *text = std::move(*cp932);
+        }
     } else {
         return Error("unknown command: " + *command);
     }

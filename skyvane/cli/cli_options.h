@@ -21,7 +21,7 @@ struct Options {
     bool json = false;
     std::string mac, ip, mask, gateway, file;
     int kind = 0; // device kind of save and restore: 1 AP, 2 ST, 8 AP2
-    std::string user, password;
+    std::string user, password; // save/restore: CP932, like file
     bool dhcp = false;
     bool wait = false;
 };

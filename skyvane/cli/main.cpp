@@ -47,13 +47,8 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
         const bool save = options.command == cli::Options::Command::Save;
         auto block =
             MessageBlock::Make(save ? code::kStartSaveSettings : code::kStartRestoreSettings);
-        // The console texts go out as CP932, like everything the kit sends.
-        const auto cp932 = [](const std::string& utf8) {
-            return kit::Utf8ToCp932(utf8).value_or(std::string());
-        };
-        block->request = ConsoleRequest{options.kind,        options.ip,
-                                        cp932(options.user), cp932(options.password),
-                                        cp932(options.file), options.wait ? 1 : 0};
+        block->request = ConsoleRequest{options.kind,     options.ip,   options.user,
+                                        options.password, options.file, options.wait ? 1 : 0};
         return block;
     }
     case cli::Options::Command::Firmware: {

@@ -46,6 +46,12 @@ TEST(CliOptions, AcceptsAndRejects) {
         {"firmware --mac 0080451200a1 --ip 10.0.0.5", false},
         {"firmware --mac 0080451200a1 --file ap.bin", false},
         {"firmware --mac 0080451200a1 --ip 10.0.0.5 --file", false},
+        {"save --ip 10.0.0.5 --kind AP --user admin --password pw --file AP1.txt", true},
+        {"restore --ip 10.0.0.5 --kind AP2 --user admin --password pw --file a.txt --wait", true},
+        {"save --ip 10.0.0.5 --kind AP --user admin --password pw --file a.txt --wait", false},
+        {"save --ip 10.0.0.5 --kind XX --user admin --password pw --file a.txt", false},
+        {"save --ip 10.0.0.5 --kind ST --user admin --file a.txt", false},
+        {"save --ip 10.0.0.5 --kind ST --user \xF0\x9F\x98\x80 --password pw --file a.txt", false},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseOptions(Split(c.line));
@@ -54,6 +60,9 @@ TEST(CliOptions, AcceptsAndRejects) {
     const auto fixed =
         ParseOptions(Split("ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.0.0.0"));
     EXPECT_EQ(fixed.options->gateway, "0.0.0.0"); // an empty gateway is sent as 0.0.0.0
+    const auto japanese = ParseOptions(
+        Split("save --ip 10.0.0.5 --kind ST --user admin --password pw --file 倉庫.txt"));
+    EXPECT_EQ(japanese.options->file, "\x91\x71\x8C\xC9.txt"); // sent as CP932
 }
 
 DeviceRecord Device(int kind, std::string ip, std::string mac) {
