@@ -31,13 +31,14 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 }
 
 // Copies bytes both ways until the child closes its end; then lets the line
-// send everything that is still queued.
+// send everything that is still queued. When the line goes away the child's
+// input ends, so a program that waits for the handset gives up instead of
+// waiting on a line that poll keeps reporting as hung up.
 void Pump(int lineFd, int childFd) {
     char buffer[4096];
     bool lineOpen = true;
     for (;;) {
-        pollfd fds[2] = {{childFd, POLLIN, 0},
-                         {lineFd, static_cast<short>(lineOpen ? POLLIN : 0), 0}};
+        pollfd fds[2] = {{childFd, POLLIN, 0}, {lineOpen ? lineFd : -1, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -55,8 +56,12 @@ void Pump(int lineFd, int childFd) {
         }
         if (lineOpen && fds[1].revents != 0) {
             const ssize_t n = ::read(lineFd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
             if (n <= 0) {
                 lineOpen = false;
+                ::shutdown(childFd, SHUT_WR);
             } else if (!WriteAll(childFd, buffer, n)) {
                 break;
             }
