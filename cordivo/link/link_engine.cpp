@@ -141,7 +141,7 @@ void LinkEngine::End() {
     case LinkState::AnnounceWait:
     case LinkState::SendBody:
         // A transfer in progress is abandoned.
-        StopTransferTimer();
+        StopStepTimer();
         Stop(LinkTimer::HealthInterval);
         Stop(LinkTimer::HealthReply);
         if (state_ == LinkState::FetchBody) {
@@ -203,7 +203,7 @@ void LinkEngine::Disconnect() {
     case LinkState::FetchBody:
     case LinkState::AnnounceWait:
     case LinkState::SendBody:
-        StopTransferTimer();
+        StopStepTimer();
         Post(TransferResultCode(), false, kErrorAbandoned);
         if (state_ == LinkState::FetchBody) {
             CleanupA();
@@ -510,30 +510,7 @@ void LinkEngine::DispatchTimer(LinkTimer timer) {
         return;
     }
     if (timer == LinkTimer::HealthReply) {
-        switch (state_) {
-        case LinkState::ListWait:
-        case LinkState::FetchWait:
-            Stop(LinkTimer::Reply);
-            break;
-        case LinkState::FetchBody:
-            Stop(LinkTimer::Completion);
-            CleanupA();
-            break;
-        case LinkState::AnnounceWait:
-            if (serial()) {
-                Stop(LinkTimer::Reply);
-            } else {
-                Stop(LinkTimer::Completion);
-                CleanupB();
-            }
-            break;
-        case LinkState::SendBody:
-            Stop(LinkTimer::Completion);
-            CleanupB();
-            break;
-        default:
-            break;
-        }
+        DropTransfer();
         HealthFailure();
         return;
     }
@@ -600,39 +577,17 @@ void LinkEngine::DispatchMessage(const HandsetMessage& message) {
         if (message.code == Command::LineLost && !serial()) {
             return;
         }
-        switch (state_) {
-        case LinkState::LoggingIn:
-        case LinkState::ListWait:
-        case LinkState::FetchWait:
-        case LinkState::LoggingOut:
-            Stop(LinkTimer::Reply);
-            break;
-        case LinkState::FetchBody:
-            Stop(LinkTimer::Completion);
-            if (message.code == Command::Logout) {
-                CleanupA();
-            }
-            break;
-        case LinkState::AnnounceWait:
-            if (serial() || message.code == Command::LineLost) {
-                Stop(LinkTimer::Reply);
-            } else {
-                Stop(LinkTimer::Completion);
-                CleanupB();
-            }
-            break;
-        case LinkState::SendBody:
-            Stop(LinkTimer::Completion);
-            if (message.code == Command::Logout) {
-                CleanupB();
-            }
-            break;
-        default:
-            break;
-        }
         if (message.code == Command::Logout) {
+            if (state_ == LinkState::LoggingIn || state_ == LinkState::LoggingOut) {
+                Stop(LinkTimer::Reply);
+            }
+            DropTransfer();
             HandsetLogout(message.reason);
         } else {
+            // The serial line is gone: nothing to undo on an FTP server.
+            if (state_ != LinkState::Connected) {
+                StopStepTimer();
+            }
             LineLost();
         }
         return;
@@ -753,8 +708,39 @@ void LinkEngine::Start(LinkTimer timer) {
     timers_.Start(timer, period);
 }
 
-// States 4 to 8: the reply timer or, while a body moves, the completion timer.
-void LinkEngine::StopTransferTimer() {
+// The session ends under a transfer (health failure, handset logout): the
+// transfer's timer stops and the LAN link undoes its FTP side. In state 7 the
+// LAN link stops the completion timer, the serial link the reply timer.
+void LinkEngine::DropTransfer() {
+    switch (state_) {
+    case LinkState::ListWait:
+    case LinkState::FetchWait:
+        Stop(LinkTimer::Reply);
+        break;
+    case LinkState::FetchBody:
+        Stop(LinkTimer::Completion);
+        CleanupA();
+        break;
+    case LinkState::AnnounceWait:
+        if (serial()) {
+            Stop(LinkTimer::Reply);
+        } else {
+            Stop(LinkTimer::Completion);
+            CleanupB();
+        }
+        break;
+    case LinkState::SendBody:
+        Stop(LinkTimer::Completion);
+        CleanupB();
+        break;
+    default:
+        break;
+    }
+}
+
+// The timer of the step in progress (states 2 and 4 to 9): the reply timer or,
+// while a body moves, the completion timer.
+void LinkEngine::StopStepTimer() {
     const bool bodyMoving = state_ == LinkState::FetchBody || state_ == LinkState::SendBody;
     Stop(bodyMoving ? LinkTimer::Completion : LinkTimer::Reply);
 }

@@ -88,7 +88,8 @@ private:
     void Start(LinkTimer timer);
     void Stop(LinkTimer timer) { timers_.Stop(timer); }
     void CloseSerial();
-    void StopTransferTimer();
+    void StopStepTimer();
+    void DropTransfer();
     std::uint32_t TransferResultCode() const;
     void SetState(LinkState state) { state_ = state; }
     bool serial() const { return flavor_ == LinkFlavor::Serial; }
