@@ -137,13 +137,21 @@ void LinkEngine::End() {
         return;
     case LinkState::ListWait:
     case LinkState::FetchWait:
-    case LinkState::AnnounceWait:
-        Stop(LinkTimer::Reply);
-        break;
     case LinkState::FetchBody:
+    case LinkState::AnnounceWait:
     case LinkState::SendBody:
-        Stop(LinkTimer::Completion);
-        break;
+        // A transfer in progress is abandoned.
+        StopStepTimer();
+        Stop(LinkTimer::HealthInterval);
+        Stop(LinkTimer::HealthReply);
+        if (state_ == LinkState::FetchBody) {
+            CleanupA();
+        } else if (state_ == LinkState::AnnounceWait || state_ == LinkState::SendBody) {
+            CleanupB();
+        }
+        Post(TransferResultCode(), false, kErrorAbandoned);
+        CloseSerial();
+        return;
     case LinkState::LoggingOut:
         Stop(LinkTimer::Reply);
         Stop(LinkTimer::HealthInterval);
@@ -154,18 +162,6 @@ void LinkEngine::End() {
         }
         return;
     }
-    // A transfer in progress is abandoned.
-    Stop(LinkTimer::HealthInterval);
-    Stop(LinkTimer::HealthReply);
-    if (state_ == LinkState::FetchBody) {
-        CleanupA();
-    } else if (state_ == LinkState::AnnounceWait || state_ == LinkState::SendBody) {
-        CleanupB();
-    }
-    const bool receiving = state_ == LinkState::ListWait || state_ == LinkState::FetchWait ||
-                           state_ == LinkState::FetchBody;
-    Post(receiving ? RESULT_RECEIVE : RESULT_SEND, false, kErrorAbandoned);
-    CloseSerial();
 }
 
 void LinkEngine::Connect() {
@@ -204,21 +200,14 @@ void LinkEngine::Disconnect() {
         break;
     case LinkState::ListWait:
     case LinkState::FetchWait:
-        Stop(LinkTimer::Reply);
-        Post(RESULT_RECEIVE, false, kErrorAbandoned);
-        break;
     case LinkState::FetchBody:
-        Stop(LinkTimer::Completion);
-        Post(RESULT_RECEIVE, false, kErrorAbandoned);
-        CleanupA();
-        break;
     case LinkState::AnnounceWait:
-        Stop(LinkTimer::Reply);
-        Post(RESULT_SEND, false, kErrorAbandoned);
-        break;
     case LinkState::SendBody:
-        Stop(LinkTimer::Completion);
-        Post(RESULT_SEND, false, kErrorAbandoned);
+        StopStepTimer();
+        Post(TransferResultCode(), false, kErrorAbandoned);
+        if (state_ == LinkState::FetchBody) {
+            CleanupA();
+        }
         break;
     case LinkState::LoggingOut:
         if (serial()) {
@@ -257,17 +246,7 @@ void LinkEngine::StartReceive() {
         }
         return;
     }
-    fileIndex_ = 0;
-    if (session_.transfers.count == 0) {
-        Post(RESULT_RECEIVE, true, 0); // nothing asked for
-        return;
-    }
-    if (SendFetch()) {
-        Start(LinkTimer::Reply);
-        SetState(LinkState::FetchWait);
-    } else {
-        Post(RESULT_RECEIVE, false, kErrorSendFailed);
-    }
+    FetchFirstEntry();
 }
 
 void LinkEngine::OnMelodyList(const HandsetMessage& message) {
@@ -299,9 +278,15 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
         ++list.count;
     }
     list.melodyCount = announced;
+    FetchFirstEntry();
+}
+
+// Asks for entry 0 with the reply timer running; a command that cannot be sent
+// leaves the state as it is.
+void LinkEngine::FetchFirstEntry() {
     fileIndex_ = 0;
-    if (list.count == 0) {
-        Post(RESULT_RECEIVE, true, 0);
+    if (session_.transfers.count == 0) {
+        Post(RESULT_RECEIVE, true, 0); // nothing asked for
         SetState(LinkState::Connected);
         return;
     }
@@ -313,23 +298,31 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
     }
 }
 
-void LinkEngine::OnFetchReady(const HandsetMessage& message) {
+// "0312" in state 5 or "0317" in state 7: the handset is ready to move the
+// body of entry `fileIndex`. Serial: the transfer program moves it while the
+// port is closed; LAN: the handset moves it through the FTP server.
+void LinkEngine::OnBodyReady(const HandsetMessage& message, std::uint32_t resultCode) {
     Stop(LinkTimer::Reply);
     if (!message.ok) {
-        CleanupA();
-        Post(RESULT_RECEIVE, false, message.error);
-        SetState(LinkState::Connected);
+        AbandonTransfer(resultCode, message.error);
         return;
     }
+    const bool receiving = resultCode == RESULT_RECEIVE;
+    const LinkState bodyState = receiving ? LinkState::FetchBody : LinkState::SendBody;
     if (!serial()) {
         Start(LinkTimer::Completion);
-        SetState(LinkState::FetchBody);
+        SetState(bodyState);
         return;
     }
-    bool reopened = false;
-    const bool moved = MoveBodyOverSerial(BodyDirection::FromHandset, reopened);
+    Stop(LinkTimer::HealthInterval);
+    Stop(LinkTimer::HealthReply);
+    port_.CloseLink();
+    const bool moved =
+        port_.RunTransferProgram(receiving ? BodyDirection::FromHandset : BodyDirection::ToHandset,
+                                 session_.transfers.paths[fileIndex_]);
+    const bool reopened = port_.OpenLink();
     if (!moved) {
-        Post(RESULT_RECEIVE, false, kErrorTransferProgram);
+        Post(resultCode, false, kErrorTransferProgram);
     }
     if (!reopened) {
         Post(RESULT_LINK_LOST, false, kErrorPortOpen);
@@ -339,7 +332,7 @@ void LinkEngine::OnFetchReady(const HandsetMessage& message) {
     Start(LinkTimer::HealthInterval);
     if (moved) {
         Start(LinkTimer::Completion);
-        SetState(LinkState::FetchBody);
+        SetState(bodyState);
     } else {
         SetState(LinkState::Connected);
     }
@@ -348,9 +341,7 @@ void LinkEngine::OnFetchReady(const HandsetMessage& message) {
 void LinkEngine::OnFetchDone(const HandsetMessage& message) {
     Stop(LinkTimer::Completion);
     if (!message.ok) {
-        CleanupA();
-        Post(RESULT_RECEIVE, false, message.error);
-        SetState(LinkState::Connected);
+        AbandonTransfer(RESULT_RECEIVE, message.error);
         return;
     }
     TransferList& list = session_.transfers;
@@ -368,9 +359,7 @@ void LinkEngine::OnFetchDone(const HandsetMessage& message) {
         if (SendFetch()) {
             SetState(LinkState::FetchWait);
         } else {
-            CleanupA();
-            Post(RESULT_RECEIVE, false, kErrorSendFailed);
-            SetState(LinkState::Connected);
+            AbandonTransfer(RESULT_RECEIVE, kErrorSendFailed);
         }
         return;
     }
@@ -421,44 +410,10 @@ bool LinkEngine::SendAnnounce(std::uint32_t announcedSize) {
     return port_.SendCommand({Command::Announce, session_.transfers.names[fileIndex_], size});
 }
 
-void LinkEngine::OnAnnounceReady(const HandsetMessage& message) {
-    Stop(LinkTimer::Reply);
-    if (!message.ok) {
-        CleanupB();
-        Post(RESULT_SEND, false, message.error);
-        SetState(LinkState::Connected);
-        return;
-    }
-    if (!serial()) {
-        Start(LinkTimer::Completion);
-        SetState(LinkState::SendBody);
-        return;
-    }
-    bool reopened = false;
-    const bool moved = MoveBodyOverSerial(BodyDirection::ToHandset, reopened);
-    if (!moved) {
-        Post(RESULT_SEND, false, kErrorTransferProgram);
-    }
-    if (!reopened) {
-        Post(RESULT_LINK_LOST, false, kErrorPortOpen);
-        SetState(LinkState::Idle);
-        return;
-    }
-    Start(LinkTimer::HealthInterval);
-    if (moved) {
-        Start(LinkTimer::Completion);
-        SetState(LinkState::SendBody);
-    } else {
-        SetState(LinkState::Connected);
-    }
-}
-
 void LinkEngine::OnAnnounceDone(const HandsetMessage& message) {
     Stop(LinkTimer::Completion);
     if (!message.ok) {
-        CleanupB();
-        Post(RESULT_SEND, false, message.error);
-        SetState(LinkState::Connected);
+        AbandonTransfer(RESULT_SEND, message.error);
         return;
     }
     TransferList& list = session_.transfers;
@@ -483,19 +438,20 @@ void LinkEngine::OnAnnounceDone(const HandsetMessage& message) {
         }
         SetState(LinkState::AnnounceWait);
     } else {
-        CleanupB();
-        Post(RESULT_SEND, false, kErrorSendFailed);
-        SetState(LinkState::Connected);
+        AbandonTransfer(RESULT_SEND, kErrorSendFailed);
     }
 }
 
-bool LinkEngine::MoveBodyOverSerial(BodyDirection direction, bool& reopened) {
-    Stop(LinkTimer::HealthInterval);
-    Stop(LinkTimer::HealthReply);
-    port_.CloseLink();
-    const bool moved = port_.RunTransferProgram(direction, session_.transfers.paths[fileIndex_]);
-    reopened = port_.OpenLink();
-    return moved;
+// A transfer that ends early: the LAN link undoes its FTP side, the result
+// reports why, and the session goes on.
+void LinkEngine::AbandonTransfer(std::uint32_t resultCode, std::uint32_t error) {
+    if (resultCode == RESULT_RECEIVE) {
+        CleanupA();
+    } else {
+        CleanupB();
+    }
+    Post(resultCode, false, error);
+    SetState(LinkState::Connected);
 }
 
 // Cleanups undo the FTP side of an abandoned LAN transfer.
@@ -523,16 +479,6 @@ void LinkEngine::CleanupB() {
 }
 
 // --- timer matrix -------------------------------------------------------------
-
-void LinkEngine::ReplyTimedOut(std::uint32_t resultCode) {
-    if (resultCode == RESULT_RECEIVE) {
-        CleanupA();
-    } else {
-        CleanupB();
-    }
-    Post(resultCode, false, kErrorNoAnswer);
-    SetState(LinkState::Connected);
-}
 
 void LinkEngine::DispatchTimer(LinkTimer timer) {
     switch (state_) {
@@ -564,30 +510,7 @@ void LinkEngine::DispatchTimer(LinkTimer timer) {
         return;
     }
     if (timer == LinkTimer::HealthReply) {
-        switch (state_) {
-        case LinkState::ListWait:
-        case LinkState::FetchWait:
-            Stop(LinkTimer::Reply);
-            break;
-        case LinkState::FetchBody:
-            Stop(LinkTimer::Completion);
-            CleanupA();
-            break;
-        case LinkState::AnnounceWait:
-            if (serial()) {
-                Stop(LinkTimer::Reply);
-            } else {
-                Stop(LinkTimer::Completion);
-                CleanupB();
-            }
-            break;
-        case LinkState::SendBody:
-            Stop(LinkTimer::Completion);
-            CleanupB();
-            break;
-        default:
-            break;
-        }
+        DropTransfer();
         HealthFailure();
         return;
     }
@@ -600,22 +523,22 @@ void LinkEngine::DispatchTimer(LinkTimer timer) {
         return;
     case LinkState::FetchWait:
         if (timer == LinkTimer::Reply) {
-            ReplyTimedOut(RESULT_RECEIVE);
+            AbandonTransfer(RESULT_RECEIVE, kErrorNoAnswer);
         }
         return;
     case LinkState::FetchBody:
         if (timer == LinkTimer::Completion) {
-            ReplyTimedOut(RESULT_RECEIVE);
+            AbandonTransfer(RESULT_RECEIVE, kErrorNoAnswer);
         }
         return;
     case LinkState::AnnounceWait:
         if (timer == LinkTimer::Reply) {
-            ReplyTimedOut(RESULT_SEND);
+            AbandonTransfer(RESULT_SEND, kErrorNoAnswer);
         }
         return;
     case LinkState::SendBody:
         if (timer == LinkTimer::Completion) {
-            ReplyTimedOut(RESULT_SEND);
+            AbandonTransfer(RESULT_SEND, kErrorNoAnswer);
         }
         return;
     default:
@@ -654,39 +577,17 @@ void LinkEngine::DispatchMessage(const HandsetMessage& message) {
         if (message.code == Command::LineLost && !serial()) {
             return;
         }
-        switch (state_) {
-        case LinkState::LoggingIn:
-        case LinkState::ListWait:
-        case LinkState::FetchWait:
-        case LinkState::LoggingOut:
-            Stop(LinkTimer::Reply);
-            break;
-        case LinkState::FetchBody:
-            Stop(LinkTimer::Completion);
-            if (message.code == Command::Logout) {
-                CleanupA();
-            }
-            break;
-        case LinkState::AnnounceWait:
-            if (serial() || message.code == Command::LineLost) {
-                Stop(LinkTimer::Reply);
-            } else {
-                Stop(LinkTimer::Completion);
-                CleanupB();
-            }
-            break;
-        case LinkState::SendBody:
-            Stop(LinkTimer::Completion);
-            if (message.code == Command::Logout) {
-                CleanupB();
-            }
-            break;
-        default:
-            break;
-        }
         if (message.code == Command::Logout) {
+            if (state_ == LinkState::LoggingIn || state_ == LinkState::LoggingOut) {
+                Stop(LinkTimer::Reply);
+            }
+            DropTransfer();
             HandsetLogout(message.reason);
         } else {
+            // The serial line is gone: nothing to undo on an FTP server.
+            if (state_ != LinkState::Connected) {
+                StopStepTimer();
+            }
             LineLost();
         }
         return;
@@ -707,7 +608,7 @@ void LinkEngine::DispatchMessage(const HandsetMessage& message) {
         return;
     case Command::FetchReady:
         if (state_ == LinkState::FetchWait) {
-            OnFetchReady(message);
+            OnBodyReady(message, RESULT_RECEIVE);
         }
         return;
     case Command::FetchDone:
@@ -717,7 +618,7 @@ void LinkEngine::DispatchMessage(const HandsetMessage& message) {
         return;
     case Command::AnnounceReady:
         if (state_ == LinkState::AnnounceWait) {
-            OnAnnounceReady(message);
+            OnBodyReady(message, RESULT_SEND);
         }
         return;
     case Command::AnnounceDone:
@@ -805,6 +706,49 @@ void LinkEngine::Start(LinkTimer timer) {
         break;
     }
     timers_.Start(timer, period);
+}
+
+// The session ends under a transfer (health failure, handset logout): the
+// transfer's timer stops and the LAN link undoes its FTP side. In state 7 the
+// LAN link stops the completion timer, the serial link the reply timer.
+void LinkEngine::DropTransfer() {
+    switch (state_) {
+    case LinkState::ListWait:
+    case LinkState::FetchWait:
+        Stop(LinkTimer::Reply);
+        break;
+    case LinkState::FetchBody:
+        Stop(LinkTimer::Completion);
+        CleanupA();
+        break;
+    case LinkState::AnnounceWait:
+        if (serial()) {
+            Stop(LinkTimer::Reply);
+        } else {
+            Stop(LinkTimer::Completion);
+            CleanupB();
+        }
+        break;
+    case LinkState::SendBody:
+        Stop(LinkTimer::Completion);
+        CleanupB();
+        break;
+    default:
+        break;
+    }
+}
+
+// The timer of the step in progress (states 2 and 4 to 9): the reply timer or,
+// while a body moves, the completion timer.
+void LinkEngine::StopStepTimer() {
+    const bool bodyMoving = state_ == LinkState::FetchBody || state_ == LinkState::SendBody;
+    Stop(bodyMoving ? LinkTimer::Completion : LinkTimer::Reply);
+}
+
+std::uint32_t LinkEngine::TransferResultCode() const {
+    const bool receiving = state_ == LinkState::ListWait || state_ == LinkState::FetchWait ||
+                           state_ == LinkState::FetchBody;
+    return receiving ? RESULT_RECEIVE : RESULT_SEND;
 }
 
 // The LAN socket stays open for the whole run; only the serial port closes.

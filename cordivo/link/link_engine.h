@@ -65,9 +65,8 @@ private:
     void StartReceive();
     void StartSend(std::uint32_t announcedSize);
     void OnMelodyList(const HandsetMessage& message);
-    void OnFetchReady(const HandsetMessage& message);
+    void OnBodyReady(const HandsetMessage& message, std::uint32_t resultCode);
     void OnFetchDone(const HandsetMessage& message);
-    void OnAnnounceReady(const HandsetMessage& message);
     void OnAnnounceDone(const HandsetMessage& message);
     void OnLoginReply(const HandsetMessage& message);
     void OnLogoutReply(const HandsetMessage& message);
@@ -78,19 +77,20 @@ private:
     void HandsetLogout(std::uint32_t reason);
     void LineLost();
 
+    void FetchFirstEntry();
     bool SendFetch();
     bool SendAnnounce(std::uint32_t announcedSize);
-    // Serial: closes the port, runs the transfer program and reopens the port.
-    // Returns the program's outcome; `reopened` tells whether the port came back.
-    bool MoveBodyOverSerial(BodyDirection direction, bool& reopened);
     void CleanupA();
     void CleanupB();
-    void ReplyTimedOut(std::uint32_t resultCode);
+    void AbandonTransfer(std::uint32_t resultCode, std::uint32_t error);
 
     void Post(std::uint32_t code, bool ok, std::uint32_t error);
     void Start(LinkTimer timer);
     void Stop(LinkTimer timer) { timers_.Stop(timer); }
     void CloseSerial();
+    void StopStepTimer();
+    void DropTransfer();
+    std::uint32_t TransferResultCode() const;
     void SetState(LinkState state) { state_ = state; }
     bool serial() const { return flavor_ == LinkFlavor::Serial; }
     void Trace(std::string_view format, std::uint32_t value, const char* code = nullptr);

@@ -3,6 +3,11 @@
 #include <QProcess>
 
 namespace kit {
+namespace {
+
+constexpr int kStopGraceMs = 2000;
+
+} // namespace
 
 bool RunTransferProgram(const QString& program, const QString& portName, const QString& filePath,
                         const TransferProgramLimits& limits) {
@@ -22,8 +27,13 @@ bool RunTransferProgram(const QString& program, const QString& portName, const Q
             return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1;
         }
     }
-    process.kill();
-    process.waitForFinished();
+    // Asked to stop first, the program can tidy up (a receive removes its
+    // partial file); one that does not stop at once is killed.
+    process.terminate();
+    if (!process.waitForFinished(kStopGraceMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
     return false;
 }
 

@@ -15,6 +15,17 @@
 namespace kit::transfer {
 namespace {
 
+// Written to by the stop signals' handler, watched by the relay: -1 until
+// StopOnTermination() has run.
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+    errno = saved;
+}
+
 bool WriteAll(int fd, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -31,18 +42,24 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 }
 
 // Copies bytes both ways until the child closes its end; then lets the line
-// send everything that is still queued.
-void Pump(int lineFd, int childFd) {
+// send everything that is still queued. When the line goes away the child's
+// input ends, so a program that waits for the handset gives up instead of
+// waiting on a line that poll keeps reporting as hung up. Returns false when
+// a stop signal ended the relay.
+bool Pump(int lineFd, int childFd) {
     char buffer[4096];
     bool lineOpen = true;
     for (;;) {
-        pollfd fds[2] = {{childFd, POLLIN, 0},
-                         {lineFd, static_cast<short>(lineOpen ? POLLIN : 0), 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        pollfd fds[3] = {
+            {childFd, POLLIN, 0}, {lineOpen ? lineFd : -1, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            return true;
+        }
+        if (fds[2].revents != 0) {
+            return false;
         }
         if (fds[0].revents != 0) {
             const ssize_t n = ::read(childFd, buffer, sizeof buffer);
@@ -55,17 +72,37 @@ void Pump(int lineFd, int childFd) {
         }
         if (lineOpen && fds[1].revents != 0) {
             const ssize_t n = ::read(lineFd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
             if (n <= 0) {
                 lineOpen = false;
+                ::shutdown(childFd, SHUT_WR);
             } else if (!WriteAll(childFd, buffer, n)) {
                 break;
             }
         }
     }
     ::tcdrain(lineFd);
+    return true;
 }
 
 } // namespace
+
+void StopOnTermination() {
+    if (stopPipe[0] >= 0 || ::pipe(stopPipe) != 0) {
+        return;
+    }
+    for (const int fd : stopPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    ::fcntl(stopPipe[1], F_SETFL, O_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 // lrzsz purges its terminal as it ends, which on a real line can discard its
 // own last bytes or the handset's next frame. The program therefore talks to
@@ -106,12 +143,15 @@ bool RunZmodem(const std::vector<std::string>& arguments, int lineFd,
         ::_exit(127);
     }
     ::close(ends[1]);
-    Pump(lineFd, ends[0]);
+    const bool relayed = Pump(lineFd, ends[0]);
     ::close(ends[0]);
+    if (!relayed) {
+        ::kill(child, SIGKILL);
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return relayed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace kit::transfer

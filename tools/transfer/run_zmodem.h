@@ -9,6 +9,10 @@
 
 namespace kit::transfer {
 
+// From now on SIGTERM and SIGINT stop a running transfer: RunZmodem ends the
+// program and returns false, so the caller can tidy up before it exits.
+void StopOnTermination();
+
 // True when the program ran and exited with status 0. `workDirectory` is the
 // child's current directory when not empty.
 bool RunZmodem(const std::vector<std::string>& arguments, int lineFd,

@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: Winlrz COMn path\n");
         return kBadCall;
     }
+    // Cordivo stops a transfer that outlives its limit; the work folder goes too.
+    StopOnTermination();
     std::string error;
     const int fd = OpenSerialLine(ParseComPortName(argv[1]), error);
     if (fd < 0) {

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Winsz: no file %s\n", argv[2]);
         return 2;
     }
+    StopOnTermination();
     std::string error;
     const int fd = OpenSerialLine(ParseComPortName(argv[1]), error);
     if (fd < 0) {

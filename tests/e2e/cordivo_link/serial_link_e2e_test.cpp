@@ -276,6 +276,10 @@ TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
     EXPECT_EQ(Request({LINK_RECEIVE_FILES, 1, 0}, 10000),
               (LinkResult{RESULT_RECEIVE, 0, kErrorTransferProgram}));
     EXPECT_FALSE(fs::exists(dir_.path() / "DATA" / "a.ini"));
+    // The stopped receive program leaves nothing of its own behind either.
+    for (const auto& entry : fs::directory_iterator(dir_.path() / "DATA")) {
+        ADD_FAILURE() << "left behind: " << entry.path();
+    }
 
     Knob("clear");
     Knob("fail 0312 45");

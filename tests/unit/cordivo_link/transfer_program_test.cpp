@@ -52,6 +52,13 @@ TEST(TransferProgram, AProgramPastItsTimeLimitIsTerminatedAndFails) {
     const QString program = Script(dir, "hang", "exec sleep 30");
     EXPECT_FALSE(RunTransferProgram(program, QStringLiteral("COM3"), QStringLiteral("/x"),
                                     {std::chrono::milliseconds(10), 20}));
+    // It is asked to stop before it is killed, so it can remove a partial file.
+    const QString tidy = Script(dir, "tidy",
+                                "trap 'touch \"$(dirname \"$0\")/tidied\"; exit 1' TERM\n"
+                                "while :; do sleep 0.05; done");
+    EXPECT_FALSE(RunTransferProgram(tidy, QStringLiteral("COM3"), QStringLiteral("/x"),
+                                    {std::chrono::milliseconds(10), 20}));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "tidied"));
 }
 
 } // namespace
