@@ -8,7 +8,7 @@
 #include "common/settings/shared_settings.h"
 #include "cordivo/link/comm_thread.h"
 #include "tests/support/temp_dir.h"
-#include "tests/unit/cordivo_lan/link_result_collector.h"
+#include "tests/support/link_result_collector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 
 #include "common/platform/program_directory.h"
 #include "cordivo/link/usb_thread.h"
+#include "tests/support/link_result_collector.h"
 #include "tests/support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -31,19 +32,7 @@ void PrintTo(const LinkResult& result, std::ostream* out) {
 
 namespace {
 
-class ResultCollector : public QObject {
-public:
-    std::vector<LinkResult> results;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == LinkResultEvent::kType) {
-            results.push_back(static_cast<LinkResultEvent*>(event)->result());
-            return true;
-        }
-        return QObject::event(event);
-    }
-};
+using test::LinkResultCollector;
 
 class SerialLinkE2E : public ::testing::Test {
 protected:
@@ -173,7 +162,7 @@ protected:
     std::vector<QString> simLines_;
     std::size_t checked_ = 0;
     LinkResultRouter router_;
-    ResultCollector collector_;
+    LinkResultCollector collector_;
     LinkSession session_;
     StartEvent start_;
     std::unique_ptr<CUsbThread> thread_;

@@ -2,7 +2,7 @@
 // goes out, what comes back, and that stray datagrams change nothing.
 
 #include "cordivo/link/comm_thread.h"
-#include "link_result_collector.h"
+#include "tests/support/link_result_collector.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
