@@ -55,6 +55,19 @@ if [ "$(id -u)" -ne 0 ] || ! command -v ip >/dev/null; then
 fi
 
 id="svl$(printf '%04x%04x' $$ $RANDOM)"
+
+# Root alone is not enough inside some containers: try one namespace with a
+# bridge and a veth pair first, and let the tests skip when the machine
+# cannot build the LAN.
+probe="$id-probe"
+if ! { ip netns add "$probe" &&
+       ip -n "$probe" link add br0 type bridge &&
+       ip -n "$probe" link add p0 type veth peer name p1; } 2>/dev/null; then
+  ip netns del "$probe" 2>/dev/null
+  export TESTLAN_SKIP="this machine cannot create network namespaces with a bridge and veth links"
+  exec "$@"
+fi
+ip netns del "$probe"
 short=$(printf '%05x' $(( ($$ * 7919 + RANDOM) % 0xFFFFF )))
 hub="$id-hub"
 namespaces=()
