@@ -1,4 +1,4 @@
-#include "cordivo/app/command_line.h"
+#include "cordivo/forms/command_line.h"
 
 #include "common/text/cp932.h"
 

@@ -1,4 +1,4 @@
-#include "cordivo/dialogs/cordivo_strings.h"
+#include "cordivo/forms/cordivo_strings.h"
 
 #include "common/text/cp932.h"
 

@@ -1,4 +1,4 @@
-#include "cordivo/link/comm_thread.h"
+#include "cordivo/transport/comm_thread.h"
 
 #include "common/settings/shared_settings.h"
 

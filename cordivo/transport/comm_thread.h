@@ -4,8 +4,8 @@
 // socket to the handset and moves file bodies through the FTP server of the
 // shared settings.
 
-#include "cordivo/link/lan_socket_link.h"
-#include "cordivo/link/link_thread.h"
+#include "cordivo/transport/lan_socket_link.h"
+#include "cordivo/transport/link_thread.h"
 
 #include <string>
 

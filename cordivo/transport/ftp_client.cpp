@@ -1,4 +1,4 @@
-#include "cordivo/link/ftp_client.h"
+#include "cordivo/transport/ftp_client.h"
 
 #include "cordivo/link/dotted_ipv4.h"
 

@@ -1,4 +1,4 @@
-#include "cordivo/link/lan_socket_link.h"
+#include "cordivo/transport/lan_socket_link.h"
 
 #include "common/qt/qt_text.h"
 #include "cordivo/link/local_path.h"

@@ -10,9 +10,9 @@
 // that names it; a datagram that is not a well-formed handset reply is
 // dropped without a trace.
 
-#include "cordivo/link/ftp_client.h"
 #include "cordivo/link/lan_datagram.h"
 #include "cordivo/link/link_port.h"
+#include "cordivo/transport/ftp_client.h"
 
 #include <QHostAddress>
 #include <QObject>

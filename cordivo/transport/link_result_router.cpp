@@ -1,4 +1,4 @@
-#include "cordivo/link/link_result_router.h"
+#include "cordivo/transport/link_result_router.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "cordivo/link/link_thread.h"
+#include "cordivo/transport/link_thread.h"
 
 #include "common/qt/debug_trace.h"
-#include "cordivo/link/qt_link_timers.h"
+#include "cordivo/transport/qt_link_timers.h"
 
 #include <QMetaObject>
 

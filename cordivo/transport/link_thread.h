@@ -6,8 +6,8 @@
 // event is set once the thread is ready for requests and again when it ends.
 
 #include "cordivo/link/link_engine.h"
-#include "cordivo/link/link_result_router.h"
-#include "cordivo/link/start_event.h"
+#include "cordivo/transport/link_result_router.h"
+#include "cordivo/transport/start_event.h"
 
 #include <QThread>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "cordivo/link/qt_link_timers.h"
+#include "cordivo/transport/qt_link_timers.h"
 
 namespace kit {
 

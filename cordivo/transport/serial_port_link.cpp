@@ -1,4 +1,4 @@
-#include "cordivo/link/serial_port_link.h"
+#include "cordivo/transport/serial_port_link.h"
 
 #include "common/platform/program_directory.h"
 #include "common/platform/serial_port_name.h"

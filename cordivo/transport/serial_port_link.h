@@ -9,7 +9,7 @@
 
 #include "cordivo/link/link_port.h"
 #include "cordivo/link/serial_frame.h"
-#include "cordivo/link/transfer_program.h"
+#include "cordivo/transport/transfer_program.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,4 +1,4 @@
-#include "cordivo/link/transfer_program.h"
+#include "cordivo/transport/transfer_program.h"
 
 #include <QProcess>
 

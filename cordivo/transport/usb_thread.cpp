@@ -1,4 +1,4 @@
-#include "cordivo/link/usb_thread.h"
+#include "cordivo/transport/usb_thread.h"
 
 namespace kit {
 

@@ -4,8 +4,8 @@
 // port that the shared settings name and moves file bodies with the transfer
 // programs of the program directory.
 
-#include "cordivo/link/link_thread.h"
-#include "cordivo/link/serial_port_link.h"
+#include "cordivo/transport/link_thread.h"
+#include "cordivo/transport/serial_port_link.h"
 
 namespace kit {
 

@@ -1,6 +1,6 @@
-#include "skyvane/app/core/device_choice.h"
+#include "skyvane/forms/device_choice.h"
 
-#include "skyvane/app/core/page_messages.h"
+#include "skyvane/forms/page_messages.h"
 
 #include <algorithm>
 

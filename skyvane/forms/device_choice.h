@@ -2,8 +2,8 @@
 
 // What the main page's buttons do with the selected rows of its device list.
 
-#include "skyvane/app/core/device_list_model.h"
-#include "skyvane/app/core/ip_change_form.h"
+#include "skyvane/forms/device_list_model.h"
+#include "skyvane/forms/ip_change_form.h"
 
 #include <string>
 #include <vector>

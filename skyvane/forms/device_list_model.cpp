@@ -1,4 +1,4 @@
-#include "skyvane/app/core/device_list_model.h"
+#include "skyvane/forms/device_list_model.h"
 
 #include "common/text/cp932.h"
 

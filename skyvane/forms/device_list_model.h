@@ -5,7 +5,7 @@
 // search result and sorted by a column with a stable sort, so that a fill
 // leaves the rows grouped by kind, each group in ascending IP order.
 
-#include "skyvane/discovery/device_record.h"
+#include "skyvane/protocol/device_record.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "skyvane/app/core/ip_change_form.h"
+#include "skyvane/forms/ip_change_form.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the twelve octet fields and the DHCP box, and the checks that turn them
 // into an IP change request.
 
-#include "skyvane/console/message_block.h"
+#include "skyvane/operations/message_block.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "skyvane/console/console_operation.h"
+#include "skyvane/operations/console_operation.h"
 
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 

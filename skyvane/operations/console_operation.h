@@ -6,8 +6,8 @@
 // concrete operation at the first "-> ". States 1 to 3 belong to this login
 // exchange; the operations number their own states from 4.
 
-#include "skyvane/console/device_operation.h"
 #include "skyvane/console/prompt.h"
+#include "skyvane/operations/device_operation.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 
@@ -26,14 +26,6 @@ Step DeviceOperation::onConsoleClosed(int) {
 void DeviceOperation::restartTimer(int milliseconds) {
     port_.stopTimer();
     port_.startTimer(milliseconds);
-}
-
-std::string ConsoleLineBytes(std::string_view text) {
-    std::string line(text);
-    line += "\r\n";
-    if (text == "quit" || text == "reboot")
-        line += '\0';
-    return line;
 }
 
 bool DeviceOperation::sendLine(std::string_view text) {

@@ -5,9 +5,10 @@
 // datagrams, console text and close) until a handler answers Finished; then
 // it deletes the operation, which releases its sockets and timer.
 
-#include "skyvane/console/message_block.h"
-#include "skyvane/console/operation_port.h"
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/console/console_line.h"
+#include "skyvane/operations/message_block.h"
+#include "skyvane/operations/operation_port.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <cstdint>
 #include <string>
@@ -79,12 +80,5 @@ private:
     std::string failureText_;
     int confirmRetries_ = 0;
 };
-
-// The longest command text that fits the 1024-byte line buffer with CR LF and
-// a NUL after it.
-inline constexpr std::size_t kMaxCommandBytes = 1021;
-
-// The bytes sendLine puts on the wire for `text`.
-std::string ConsoleLineBytes(std::string_view text);
 
 } // namespace skyvane

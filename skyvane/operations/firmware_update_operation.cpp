@@ -1,7 +1,7 @@
-#include "skyvane/discovery/firmware_update_operation.h"
+#include "skyvane/operations/firmware_update_operation.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 

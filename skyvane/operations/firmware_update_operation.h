@@ -4,7 +4,7 @@
 // status replies: accepted (then up to 3 minutes for the download), finished,
 // and, when asked to, a 25 s restart confirmed by search.
 
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
 
 namespace skyvane {
 

@@ -1,6 +1,6 @@
-#include "skyvane/discovery/ip_change_operation.h"
+#include "skyvane/operations/ip_change_operation.h"
 
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 

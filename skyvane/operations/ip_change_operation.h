@@ -4,7 +4,7 @@
 // for its acceptance, lets it restart for 25 s and confirms by search that the
 // same MAC answers again (at most eight 2-second windows).
 
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
 
 namespace skyvane {
 

@@ -4,7 +4,7 @@
 // a cancel, a timer tick, a progress text or a result. Ownership passes with
 // the post (std::unique_ptr); the receiver frees it.
 
-#include "skyvane/discovery/device_record.h"
+#include "skyvane/protocol/device_record.h"
 
 #include <cstdint>
 #include <memory>

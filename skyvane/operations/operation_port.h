@@ -5,7 +5,7 @@
 // worker thread gives each operation its own port (real sockets and a real
 // timer); unit tests give it a fake one with virtual time.
 
-#include "skyvane/console/message_block.h"
+#include "skyvane/operations/message_block.h"
 
 #include <cstddef>
 #include <cstdint>

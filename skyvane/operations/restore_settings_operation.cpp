@@ -1,7 +1,7 @@
-#include "skyvane/console/restore_settings_operation.h"
+#include "skyvane/operations/restore_settings_operation.h"
 
 #include "common/platform/atomic_file.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 namespace {

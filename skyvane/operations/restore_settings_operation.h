@@ -9,7 +9,7 @@
 // search.
 
 #include "skyvane/console/setting_key_table.h"
-#include "skyvane/console/settings_operation.h"
+#include "skyvane/operations/settings_operation.h"
 
 #include <filesystem>
 #include <string>

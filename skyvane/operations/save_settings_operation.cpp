@@ -1,8 +1,8 @@
-#include "skyvane/console/save_settings_operation.h"
+#include "skyvane/operations/save_settings_operation.h"
 
 #include "common/platform/atomic_file.h"
 #include "skyvane/console/save_file_format.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 namespace skyvane {
 

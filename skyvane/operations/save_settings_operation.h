@@ -7,7 +7,7 @@
 // and renamed over the save file only when the listing is complete, so a
 // failed or cancelled save never destroys the device's previous good save.
 
-#include "skyvane/console/settings_operation.h"
+#include "skyvane/operations/settings_operation.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "skyvane/discovery/search_operation.h"
+#include "skyvane/operations/search_operation.h"
 
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // One search: a broadcast, then a 2-second window in which every search reply
 // is collected (one record per MAC, the latest wins, at most 100 devices).
 
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
 
 #include <vector>
 

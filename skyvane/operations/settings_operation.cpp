@@ -1,4 +1,4 @@
-#include "skyvane/console/settings_operation.h"
+#include "skyvane/operations/settings_operation.h"
 
 #include "skyvane/console/program_file.h"
 

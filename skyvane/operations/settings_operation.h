@@ -6,7 +6,7 @@
 // the answer to the last command line, collected across the pieces it may
 // arrive in.
 
-#include "skyvane/console/console_operation.h"
+#include "skyvane/operations/console_operation.h"
 
 #include <filesystem>
 #include <string>

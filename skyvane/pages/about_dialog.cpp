@@ -1,6 +1,6 @@
-#include "skyvane/app/about_dialog.h"
+#include "skyvane/pages/about_dialog.h"
 
-#include "skyvane/app/device_images.h"
+#include "skyvane/pages/device_images.h"
 #include "ui_about_dialog.h"
 
 namespace skyvane {

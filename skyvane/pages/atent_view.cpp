@@ -1,6 +1,6 @@
-#include "skyvane/app/atent_view.h"
+#include "skyvane/pages/atent_view.h"
 
-#include "skyvane/app/device_list_ctrl.h"
+#include "skyvane/pages/device_list_ctrl.h"
 #include "ui_atent_view.h"
 
 namespace skyvane {

@@ -4,7 +4,7 @@
 // searches and lists the devices; automatic registration and ACL addition
 // arrive with their operations (their buttons stay disabled until then).
 
-#include "skyvane/app/device_list_page.h"
+#include "skyvane/pages/device_list_page.h"
 
 #include <memory>
 

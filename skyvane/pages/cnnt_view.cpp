@@ -1,4 +1,4 @@
-#include "skyvane/app/cnnt_view.h"
+#include "skyvane/pages/cnnt_view.h"
 
 #include "ui_cnnt_view.h"
 

@@ -5,7 +5,7 @@
 // its operation; until then "検索" stays disabled and a page switch starts
 // nothing here.
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/pages/skyvane_page.h"
 
 #include <memory>
 

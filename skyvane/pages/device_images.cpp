@@ -1,4 +1,4 @@
-#include "skyvane/app/device_images.h"
+#include "skyvane/pages/device_images.h"
 
 #include <QPainter>
 #include <QPainterPath>

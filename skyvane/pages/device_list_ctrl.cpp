@@ -1,7 +1,7 @@
-#include "skyvane/app/device_list_ctrl.h"
+#include "skyvane/pages/device_list_ctrl.h"
 
 #include "common/qt/qt_text.h"
-#include "skyvane/app/device_images.h"
+#include "skyvane/pages/device_images.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

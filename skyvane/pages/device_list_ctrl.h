@@ -6,8 +6,8 @@
 // double-click on a selection asks the page to open the device's settings
 // screen. Columns outside the page's mask are hidden.
 
-#include "skyvane/app/core/device_choice.h"
-#include "skyvane/app/core/device_list_model.h"
+#include "skyvane/forms/device_choice.h"
+#include "skyvane/forms/device_list_model.h"
 
 #include <QTreeWidget>
 

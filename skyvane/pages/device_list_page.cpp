@@ -1,7 +1,7 @@
-#include "skyvane/app/device_list_page.h"
+#include "skyvane/pages/device_list_page.h"
 
-#include "skyvane/app/device_list_ctrl.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/device_list_ctrl.h"
 
 #include <QPushButton>
 

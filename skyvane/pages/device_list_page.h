@@ -5,7 +5,7 @@
 // search runs from the button or on a page switch with the progress dialog
 // open, and its result fills the list.
 
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/pages/skyvane_page.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "skyvane/app/ipset_view.h"
+#include "skyvane/pages/ipset_view.h"
 
 #include "common/qt/qt_text.h"
-#include "skyvane/app/core/page_activation.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/forms/page_activation.h"
+#include "skyvane/operations/skyvane_strings.h"
 #include "ui_ipset_view.h"
 
 namespace skyvane {

@@ -4,8 +4,8 @@
 // changes the IP address, subnet mask, default gateway and DHCP use of the
 // device the main page handed over.
 
-#include "skyvane/app/core/ip_change_form.h"
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/forms/ip_change_form.h"
+#include "skyvane/pages/skyvane_page.h"
 
 #include <QLineEdit>
 #include <array>

@@ -5,10 +5,10 @@
 // link to the worker thread and the shared progress dialog.
 
 #include "common/settings/shared_settings.h"
-#include "skyvane/app/core/page_activation.h"
-#include "skyvane/app/page_host.h"
-#include "skyvane/app/progress_dialog.h"
-#include "skyvane/app/worker_link.h"
+#include "skyvane/forms/page_activation.h"
+#include "skyvane/pages/page_host.h"
+#include "skyvane/pages/progress_dialog.h"
+#include "skyvane/pages/worker_link.h"
 
 #include <QMainWindow>
 #include <QPointer>

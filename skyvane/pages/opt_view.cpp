@@ -1,6 +1,6 @@
-#include "skyvane/views/opt_view.h"
+#include "skyvane/pages/opt_view.h"
 
-#include "skyvane/app/device_list_ctrl.h"
+#include "skyvane/pages/device_list_ctrl.h"
 #include "ui_opt_view.h"
 
 namespace skyvane {

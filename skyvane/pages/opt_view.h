@@ -4,7 +4,7 @@
 // lists the devices; the save, update and firmware batches arrive with their
 // operations (their buttons stay disabled until then).
 
-#include "skyvane/app/device_list_page.h"
+#include "skyvane/pages/device_list_page.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 // the worker thread, the shared progress dialog, switching pages, and the
 // window to hide while Cordivo runs. Tests hand a page a recording host.
 
-#include "skyvane/app/core/ip_change_form.h"
-#include "skyvane/console/message_block.h"
+#include "skyvane/forms/ip_change_form.h"
+#include "skyvane/operations/message_block.h"
 
 #include <string>
 

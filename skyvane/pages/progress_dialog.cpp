@@ -1,4 +1,4 @@
-#include "skyvane/app/progress_dialog.h"
+#include "skyvane/pages/progress_dialog.h"
 
 #include "ui_progress_dialog.h"
 

@@ -1,7 +1,7 @@
-#include "skyvane/app/skyvane_page.h"
+#include "skyvane/pages/skyvane_page.h"
 
 #include "common/ui/message_box.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>

@@ -5,8 +5,8 @@
 // active page (it is then the worker's ActiveView), and it searches by itself
 // when the frame asks it to on a page switch.
 
-#include "skyvane/app/page_host.h"
-#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/pages/page_host.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QWidget>
 

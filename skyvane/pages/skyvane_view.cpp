@@ -1,9 +1,9 @@
-#include "skyvane/app/skyvane_view.h"
+#include "skyvane/pages/skyvane_view.h"
 
 #include "common/ui/sibling_process.h"
-#include "skyvane/app/core/page_messages.h"
-#include "skyvane/app/device_list_ctrl.h"
-#include "skyvane/app/url_opener.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/pages/device_list_ctrl.h"
+#include "skyvane/pages/url_opener.h"
 #include "ui_skyvane_view.h"
 
 namespace skyvane {

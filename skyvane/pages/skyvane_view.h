@@ -4,7 +4,7 @@
 // devices and goes on from the selected one to its web page, to Cordivo (for
 // a handset) or to the IP address change page.
 
-#include "skyvane/app/device_list_page.h"
+#include "skyvane/pages/device_list_page.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "skyvane/app/url_opener.h"
+#include "skyvane/pages/url_opener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

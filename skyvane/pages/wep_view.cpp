@@ -1,6 +1,6 @@
-#include "skyvane/views/wep_view.h"
+#include "skyvane/pages/wep_view.h"
 
-#include "skyvane/app/device_list_ctrl.h"
+#include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
 
 namespace skyvane {

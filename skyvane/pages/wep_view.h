@@ -5,7 +5,7 @@
 // with its operation (the batch buttons and the key edit menu stay disabled
 // until then).
 
-#include "skyvane/app/device_list_page.h"
+#include "skyvane/pages/device_list_page.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // CCommunicateThread; tests put a recording link in its place, so that no
 // page test ever sends a datagram.
 
-#include "skyvane/app/communicate_thread.h"
+#include "skyvane/worker/communicate_thread.h"
 
 namespace skyvane {
 

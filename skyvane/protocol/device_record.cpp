@@ -1,4 +1,4 @@
-#include "skyvane/discovery/device_record.h"
+#include "skyvane/protocol/device_record.h"
 
 #include "common/text/cp932.h"
 

@@ -3,7 +3,7 @@
 // One discovered device, as a search result carries it and the device lists
 // show it. Texts are CP932 bytes.
 
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <cstdint>
 #include <string>

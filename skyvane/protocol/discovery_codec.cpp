@@ -1,4 +1,4 @@
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,15 +1,15 @@
-#include "skyvane/app/communicate_thread.h"
+#include "skyvane/worker/communicate_thread.h"
 
 #include "common/platform/program_directory.h"
-#include "skyvane/app/console_socket.h"
-#include "skyvane/app/discovery_socket.h"
-#include "skyvane/app/operation_timer.h"
-#include "skyvane/app/worker_event.h"
-#include "skyvane/console/restore_settings_operation.h"
-#include "skyvane/console/save_settings_operation.h"
-#include "skyvane/discovery/firmware_update_operation.h"
-#include "skyvane/discovery/ip_change_operation.h"
-#include "skyvane/discovery/search_operation.h"
+#include "skyvane/operations/firmware_update_operation.h"
+#include "skyvane/operations/ip_change_operation.h"
+#include "skyvane/operations/restore_settings_operation.h"
+#include "skyvane/operations/save_settings_operation.h"
+#include "skyvane/operations/search_operation.h"
+#include "skyvane/worker/console_socket.h"
+#include "skyvane/worker/discovery_socket.h"
+#include "skyvane/worker/operation_timer.h"
+#include "skyvane/worker/worker_event.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>

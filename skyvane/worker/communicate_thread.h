@@ -5,8 +5,8 @@
 // request and cancel blocks to it from any thread; results and progress go to
 // the view that is active when they are posted (ActiveView).
 
-#include "skyvane/app/result_sink.h"
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
+#include "skyvane/worker/result_sink.h"
 
 #include <QThread>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "skyvane/app/console_socket.h"
+#include "skyvane/worker/console_socket.h"
 
 #include <QHostAddress>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "skyvane/app/discovery_socket.h"
+#include "skyvane/worker/discovery_socket.h"
 
 #include <QNetworkDatagram>
 

@@ -5,7 +5,7 @@
 // port, either to 255.255.255.255 or to a device's IP. Received datagrams are
 // checked and converted before they are handed on; bad ones are dropped.
 
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <QUdpSocket>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "skyvane/app/operation_timer.h"
+#include "skyvane/worker/operation_timer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/worker/queued_result_sink.h"
 
-#include "skyvane/app/worker_event.h"
+#include "skyvane/worker/worker_event.h"
 
 #include <QCoreApplication>
 

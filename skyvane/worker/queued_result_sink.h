@@ -4,7 +4,7 @@
 // blocks delivered from the worker are posted to it and handed to its handler
 // in its own thread, in the order they were posted.
 
-#include "skyvane/app/result_sink.h"
+#include "skyvane/worker/result_sink.h"
 
 #include <QObject>
 #include <functional>

@@ -5,7 +5,7 @@
 // implementation hands the block over to its own thread (the block's ownership
 // goes with it).
 
-#include "skyvane/console/message_block.h"
+#include "skyvane/operations/message_block.h"
 
 namespace skyvane {
 

@@ -4,8 +4,8 @@
 // timer ticks, received datagrams, console text and console close. Each event
 // owns what it carries; it is freed after handling, or with the queue.
 
-#include "skyvane/console/message_block.h"
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/operations/message_block.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <QEvent>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // A save file is outside input: whatever its lines hold, converting it must
 // not crash and must never yield a command longer than a console line.
 
-#include "skyvane/console/device_operation.h"
 #include "skyvane/console/save_file_format.h"
 #include "skyvane/console/setting_key_table.h"
+#include "skyvane/operations/device_operation.h"
 
 #include <cstdint>
 #include <cstdlib>

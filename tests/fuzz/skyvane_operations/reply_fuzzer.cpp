@@ -2,11 +2,11 @@
 // through every operation that reads replies: nothing may crash or read past
 // what arrived.
 
-#include "skyvane/discovery/device_record.h"
-#include "skyvane/discovery/discovery_codec.h"
-#include "skyvane/discovery/firmware_update_operation.h"
-#include "skyvane/discovery/ip_change_operation.h"
-#include "skyvane/discovery/search_operation.h"
+#include "skyvane/operations/firmware_update_operation.h"
+#include "skyvane/operations/ip_change_operation.h"
+#include "skyvane/operations/search_operation.h"
+#include "skyvane/protocol/device_record.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <cstddef>
 #include <cstdint>

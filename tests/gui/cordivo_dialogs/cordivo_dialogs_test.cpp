@@ -6,10 +6,10 @@
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
-#include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
+#include "cordivo/forms/cordivo_strings.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "common/ui/message_box.h"
 #include "cordivo/dialogs/main_dialog.h"
-#include "cordivo/link/usb_thread.h"
+#include "cordivo/transport/usb_thread.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>

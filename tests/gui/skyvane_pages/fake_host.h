@@ -2,7 +2,7 @@
 
 // A page host that records what a page asks of the frame.
 
-#include "skyvane/app/page_host.h"
+#include "skyvane/pages/page_host.h"
 
 #include <QWidget>
 #include <optional>

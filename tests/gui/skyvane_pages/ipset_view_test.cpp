@@ -1,7 +1,7 @@
 #include "common/ui/message_box.h"
-#include "skyvane/app/ipset_view.h"
-#include "skyvane/console/skyvane_strings.h"
-#include "tests/gui/skyvane/fake_host.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/ipset_view.h"
+#include "tests/gui/skyvane_pages/fake_host.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,12 +1,12 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
-#include "skyvane/app/about_dialog.h"
-#include "skyvane/app/main_frame.h"
-#include "skyvane/app/progress_dialog.h"
-#include "skyvane/app/skyvane_page.h"
-#include "skyvane/console/skyvane_strings.h"
-#include "tests/gui/skyvane/fake_host.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/about_dialog.h"
+#include "skyvane/pages/main_frame.h"
+#include "skyvane/pages/progress_dialog.h"
+#include "skyvane/pages/skyvane_page.h"
+#include "tests/gui/skyvane_pages/fake_host.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "common/platform/program_directory.h"
 #include "common/ui/message_box.h"
-#include "skyvane/app/core/page_messages.h"
-#include "skyvane/app/device_list_ctrl.h"
-#include "skyvane/app/skyvane_view.h"
-#include "skyvane/app/url_opener.h"
-#include "skyvane/console/skyvane_strings.h"
-#include "tests/gui/skyvane/fake_host.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/device_list_ctrl.h"
+#include "skyvane/pages/skyvane_view.h"
+#include "skyvane/pages/url_opener.h"
+#include "tests/gui/skyvane_pages/fake_host.h"
 #include "tests/support/temp_dir.h"
 
 #include <QHeaderView>

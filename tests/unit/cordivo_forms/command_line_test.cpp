@@ -2,8 +2,8 @@
 // arguments each mode reads, and the exit codes the callers read back.
 
 #include "common/platform/exit_code.h"
-#include "cordivo/app/command_line.h"
-#include "cordivo/dialogs/cordivo_strings.h"
+#include "cordivo/forms/command_line.h"
+#include "cordivo/forms/cordivo_strings.h"
 
 #include <gtest/gtest.h>
 

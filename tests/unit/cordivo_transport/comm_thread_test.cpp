@@ -1,7 +1,7 @@
 // The LAN link thread on loopback against a stand-in handset socket: what
 // goes out, what comes back, and that stray datagrams change nothing.
 
-#include "cordivo/link/comm_thread.h"
+#include "cordivo/transport/comm_thread.h"
 #include "tests/support/link_result_collector.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // replaces the local file once it is complete.
 
 #include "common/platform/atomic_file.h"
-#include "cordivo/link/ftp_client.h"
+#include "cordivo/transport/ftp_client.h"
 #include "local_ftp_server.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 #include "common/text/cp932.h"
-#include "skyvane/app/core/device_list_model.h"
+#include "skyvane/forms/device_list_model.h"
 
 #include <gtest/gtest.h>
 

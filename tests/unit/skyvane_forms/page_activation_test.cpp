@@ -1,4 +1,4 @@
-#include "skyvane/app/core/page_activation.h"
+#include "skyvane/forms/page_activation.h"
 
 #include <gtest/gtest.h>
 #include <vector>

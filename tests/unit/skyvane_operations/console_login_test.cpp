@@ -1,6 +1,6 @@
 #include "fake_port.h"
 #include "login_probe_operation.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "fake_port.h"
 #include "reply_builder.h"
-#include "skyvane/console/skyvane_strings.h"
-#include "skyvane/discovery/firmware_update_operation.h"
-#include "skyvane/discovery/ip_change_operation.h"
-#include "skyvane/discovery/search_operation.h"
+#include "skyvane/operations/firmware_update_operation.h"
+#include "skyvane/operations/ip_change_operation.h"
+#include "skyvane/operations/search_operation.h"
+#include "skyvane/operations/skyvane_strings.h"
 
 #include <gtest/gtest.h>
 

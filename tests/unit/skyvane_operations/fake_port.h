@@ -4,7 +4,7 @@
 // fires its periodic timer when the test lets time pass, and drives the
 // operation until it answers Finished.
 
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
 
 #include <limits>
 #include <memory>

@@ -4,7 +4,7 @@
 // operation on top of the login exchange, for the tests of that exchange.
 // It runs under the save-settings start code.
 
-#include "skyvane/console/console_operation.h"
+#include "skyvane/operations/console_operation.h"
 
 namespace skyvane::testing {
 

@@ -1,5 +1,5 @@
 #include "settings_fixture.h"
-#include "skyvane/console/save_settings_operation.h"
+#include "skyvane/operations/save_settings_operation.h"
 
 namespace skyvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "common/text/cp932.h"
 #include "reply_builder.h"
-#include "skyvane/discovery/device_record.h"
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/device_record.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <gtest/gtest.h>
 

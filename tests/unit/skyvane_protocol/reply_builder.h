@@ -3,7 +3,7 @@
 // Raw device replies as a device puts them on the wire, written out byte by
 // byte in the tests so that they do not lean on the product's encoder.
 
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,10 +3,10 @@
 // results routed to the view active at the moment of the post.
 
 #include "login_probe_operation.h"
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/console_socket.h"
-#include "skyvane/app/operation_timer.h"
-#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/console_socket.h"
+#include "skyvane/worker/operation_timer.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QEventLoop>
 #include <QTcpServer>
