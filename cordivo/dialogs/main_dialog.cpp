@@ -8,6 +8,7 @@
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/dialogs/save_update_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
 
@@ -34,6 +35,7 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     // The settings dialogs of the other buttons open from here once they
     // exist; until then their buttons do nothing.
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
+    connect(ui_->id1009, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);
     connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
     connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
     ui_->id1005->hide();
@@ -103,9 +105,8 @@ void CordivoMainDialog::RunAutomaticJob() {
         ProgramUpdateDialog update(run_, this);
         ui::RunModal(update);
     } else {
-        // Saving and writing back a handset's settings (modes 3 and 4) are
-        // not part of this program yet: the run logs out and fails.
-        run_.endFlag = 1;
+        SaveUpdateDialog saveUpdate(run_, this);
+        ui::RunModal(saveUpdate);
     }
     if (run_.endFlag == 1) {
         End();
@@ -118,6 +119,14 @@ void CordivoMainDialog::OpenProgramUpdate() {
     {
         ProgramUpdateDialog update(run_, this);
         ui::RunModal(update);
+    }
+    Resume();
+}
+
+void CordivoMainDialog::OpenSaveUpdate() {
+    {
+        SaveUpdateDialog saveUpdate(run_, this);
+        ui::RunModal(saveUpdate);
     }
     Resume();
 }

@@ -37,6 +37,7 @@ private:
     void OnResult(const LinkResult& result);
     void RunAutomaticJob();
     void OpenProgramUpdate();
+    void OpenSaveUpdate();
     void OpenAbout();
     // After a dialog opened from here has returned.
     void Resume();

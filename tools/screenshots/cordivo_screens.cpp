@@ -5,6 +5,7 @@
 #include "cordivo/dialogs/about_dialog.h"
 #include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
+#include "cordivo/dialogs/save_update_dialog.h"
 #include "tools/screenshots/screen_registry.h"
 
 #include <QApplication>
@@ -51,6 +52,10 @@ const ScreenRegistration update{"cordivo-program-update", [](const ScreenContext
                                     return std::make_unique<kit::ProgramUpdateDialog>(
                                         SampleRun(context, 0));
                                 }};
+const ScreenRegistration saveUpdate{"cordivo-save-update", [](const ScreenContext& context) {
+                                        return std::make_unique<kit::SaveUpdateDialog>(
+                                            SampleRun(context, 0));
+                                    }};
 
 // The exit question exactly as the main dialog asks it (answered "No").
 const ScreenRegistration exitQuestion{
