@@ -5,12 +5,14 @@
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
 #include "skyvane/app/communicate_thread.h"
+#include "skyvane/app/discovery_socket.h"
 #include "skyvane/app/queued_result_sink.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/device_list_output.h"
 #include "skyvane/console/skyvane_strings.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const cli::Options& options = *parsed.options;
+    if (options.verbose)
+        QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
+                                         QStringLiteral(".debug=true"));
 
     kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
     kit::LocateSettingsFile(settings);
