@@ -65,7 +65,7 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "testlan.sh: no command after --" >&2; exit 2; }
 pc_ip=${pc_ip:-$subnet.2}
-[ -n "$subnet2" ] && pc_ip2=${pc_ip2:-$subnet2.2}
+if [ -n "$subnet2" ]; then pc_ip2=${pc_ip2:-$subnet2.2}; fi
 for host in "${hosts[@]}"; do
   case "${host%%:*}" in
     1) ;;
@@ -120,7 +120,7 @@ trap 'exit 143' TERM
 add_ns() { ip netns add "$1"; namespaces+=("$1"); ip -n "$1" link set lo up; }
 
 hubs=("$id-hub")
-[ -n "$subnet2" ] && hubs+=("$id-hub2")
+if [ -n "$subnet2" ]; then hubs+=("$id-hub2"); fi
 for hub in "${hubs[@]}"; do
   add_ns "$hub"
   ip -n "$hub" link add br0 type bridge
@@ -136,7 +136,7 @@ join() { # namespace address lan interface default-route(0/1)
   ip -n "$ns" link set "$inner" name "$name"
   ip -n "$ns" addr add "$address/24" dev "$name"
   ip -n "$ns" link set "$name" up
-  [ "$route" = 1 ] && ip -n "$ns" route add default dev "$name"
+  if [ "$route" = 1 ]; then ip -n "$ns" route add default dev "$name"; fi
   ip -n "$hub" link set "$outer" master br0
   ip -n "$hub" link set "$outer" up
 }
