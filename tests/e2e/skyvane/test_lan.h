@@ -5,8 +5,8 @@
 // worker, reads the simulators' request logs.
 
 #include "login_probe_operation.h"
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QEventLoop>
 #include <QFile>

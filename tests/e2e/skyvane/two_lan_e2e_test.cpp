@@ -4,7 +4,7 @@
 // an IP change by MAC reaches the second LAN. Runs only inside the LAN that
 // testlan.sh builds with --lan2 and --no-default-route.
 
-#include "skyvane/app/discovery_socket.h"
+#include "skyvane/worker/discovery_socket.h"
 #include "test_lan.h"
 
 #include <QJsonArray>
