@@ -2,8 +2,9 @@
 
 // The datagram socket of the discovery protocol: bound to the discovery port
 // on all local addresses, broadcast enabled; every datagram goes to that same
-// port, either to 255.255.255.255 or to a device's IP. Received datagrams are
-// checked and converted before they are handed on; bad ones are dropped.
+// port, either to 255.255.255.255 (only the requests that are broadcasts by
+// design) or to a device's IP. Received datagrams are checked and converted
+// before they are handed on; bad ones are dropped.
 
 #include "skyvane/discovery/discovery_codec.h"
 
