@@ -2,8 +2,8 @@
 // handsets on the LAN and sets them up.
 
 #include "common/settings/shared_settings.h"
-#include "skyvane/app/device_images.h"
-#include "skyvane/app/main_frame.h"
+#include "skyvane/pages/device_images.h"
+#include "skyvane/pages/main_frame.h"
 
 #include <QApplication>
 
