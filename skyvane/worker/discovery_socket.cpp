@@ -48,12 +48,14 @@ bool DiscoverySocket::open() {
 }
 
 bool DiscoverySocket::send(std::span<const std::uint8_t> datagram, const std::string& ip) {
-    if (ip.empty())
-        return broadcast(datagram);
-    QHostAddress target;
-    if (!target.setAddress(QString::fromLatin1(ip.data(), static_cast<qsizetype>(ip.size()))) ||
-        target.protocol() != QAbstractSocket::IPv4Protocol)
+    // A request for one device without a usable address never turns into a
+    // broadcast: it fails here, before anything is sent.
+    const auto destination = DestinationOf(datagram, ip);
+    if (!destination)
         return false;
+    if (destination->broadcast)
+        return broadcast(datagram);
+    const QHostAddress target(destination->ip);
     const auto size = static_cast<qint64>(datagram.size());
     return socket_.writeDatagram(reinterpret_cast<const char*>(datagram.data()), size, target,
                                  port_) == size;

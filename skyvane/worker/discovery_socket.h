@@ -2,8 +2,9 @@
 
 // The datagram socket of the discovery protocol: bound to the discovery port
 // on all local addresses, broadcast enabled; every datagram goes to that same
-// port, either to a device's IP or, as a limited broadcast, out of every
-// interface that can carry one. Received datagrams are checked and converted
+// port, either to a device's IP or, as a limited broadcast out of every
+// interface that can carry one (only the requests that are broadcasts by
+// design). Received datagrams are checked and converted
 // before they are handed on; bad ones are dropped.
 
 #include "skyvane/protocol/broadcast_interfaces.h"

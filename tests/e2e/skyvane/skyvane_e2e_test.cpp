@@ -117,6 +117,32 @@ TEST_F(TestLan, WorkerFirmwareWithRestartConfirmation) {
     EXPECT_EQ(blocks.back()->text, "10.77.0.11");
 }
 
+// A firmware trigger is meant for one device: without a usable device address
+// it fails before anything is sent, and no device on the LAN starts a download.
+TEST_F(TestLan, WorkerFirmwareWithoutAUsableAddressReachesNoDevice) {
+    const auto triggers = [] {
+        std::size_t count = 0;
+        for (const char* sim : {"ap", "st", "fwok"}) {
+            for (const QJsonObject& line : SimLog(sim))
+                count += line[QStringLiteral("event")] == QStringLiteral("firmware") ? 1 : 0;
+        }
+        return count;
+    };
+    for (const char* ip : {"", "10.77.0", "10.77.0.x", "255.255.255.255"}) {
+        SCOPED_TRACE(ip);
+        const std::size_t before = triggers();
+        auto request = MessageBlock::Make(code::kStartFirmware);
+        request->request =
+            FirmwareRequest{"0080451200a1", ip, "10.77.0.50", "u", "p", "/fw", "ap.bin", 0};
+        const auto blocks = RunOperation(std::move(request));
+        ASSERT_EQ(blocks.size(), 1u); // no progress: nothing went out
+        EXPECT_FALSE(blocks[0]->ok);
+        EXPECT_EQ(blocks[0]->messageId, 105);
+        QThread::msleep(500); // a trigger that went out would be logged by now
+        EXPECT_EQ(triggers(), before);
+    }
+}
+
 TEST_F(TestLan, WorkerConsoleLogin) {
     struct Case {
         const char* name;
