@@ -157,11 +157,28 @@ std::optional<CsvLine> ParseLine(std::string_view line) {
     return parsed;
 }
 
+// CP932 text as the import reads it: the code page's converter judges every
+// character except 0xA0, which the converter refuses but the reading rule
+// counts among the single-byte characters (0xA0 .. 0xDF). A byte after a lead
+// byte belongs to the lead byte's pair.
+bool IsCp932Text(std::string_view text) {
+    std::string judged(text);
+    for (std::size_t i = 0; i < judged.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(judged[i]);
+        if (kit::IsLeadByte(byte)) {
+            ++i;
+        } else if (byte == 0xA0) {
+            judged[i] = ' ';
+        }
+    }
+    return kit::Cp932ToUtf8(judged).has_value();
+}
+
 // The lines after the header, each checked; nullopt when the file breaks a
 // rule: more than 500 lines, an empty line, a field rule, or bytes that are
 // not CP932 text.
 std::optional<std::vector<CsvLine>> ParseBody(std::string_view body) {
-    if (body.size() > kMaxBodyBytes || !kit::Cp932ToUtf8(body)) {
+    if (body.size() > kMaxBodyBytes || !IsCp932Text(body)) {
         return std::nullopt;
     }
     std::vector<CsvLine> lines;
