@@ -185,7 +185,14 @@ void SaveUpdateDialog::OnFetched(const LinkResult& result) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
         return;
     }
-    if (MergeSavedSetup(*setup_, fetched_) != MergeOutcome::Merged) {
+    switch (MergeSavedSetup(*setup_, fetched_)) {
+    case MergeOutcome::Merged:
+        break;
+    case MergeOutcome::ReadFailed:
+        Settle();
+        Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
+        return;
+    case MergeOutcome::WriteFailed:
         Settle();
         Failed(cordivo::DataFileWriteFailedText());
         return;

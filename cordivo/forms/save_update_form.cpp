@@ -184,17 +184,18 @@ MergeOutcome MergeSavedSetup(const SavedSetup& setup, const std::vector<Transfer
     const auto wirelessPath = LocalPath(fetched.at(0).path);
     const auto mailPath = LocalPath(fetched.at(1).path);
     if (!wirelessPath || !mailPath) {
-        return MergeOutcome::WriteFailed;
+        return MergeOutcome::ReadFailed;
     }
-    const auto mail = cordivo::MergeSavedMail(cordivo::ReadMailSection(saved(DataFile::Mail)),
-                                              cordivo::ReadMailSection(*mailPath));
-    if (!cordivo::WriteMailSection(*mailPath, mail)) {
-        return MergeOutcome::WriteFailed;
+    const auto savedMail = cordivo::ReadMailSection(saved(DataFile::Mail));
+    const auto ownMail = cordivo::ReadMailSection(*mailPath);
+    const auto savedWireless = cordivo::ReadWirelessSection(saved(DataFile::Wireless));
+    const auto ownWireless = cordivo::ReadWirelessSection(*wirelessPath);
+    if (!savedMail || !ownMail || !savedWireless || !ownWireless) {
+        return MergeOutcome::ReadFailed;
     }
-    const auto wireless =
-        cordivo::MergeSavedWireless(cordivo::ReadWirelessSection(saved(DataFile::Wireless)),
-                                    cordivo::ReadWirelessSection(*wirelessPath));
-    if (!cordivo::WriteWirelessSection(*wirelessPath, wireless)) {
+    if (!cordivo::WriteMailSection(*mailPath, cordivo::MergeSavedMail(*savedMail, *ownMail)) ||
+        !cordivo::WriteWirelessSection(*wirelessPath,
+                                       cordivo::MergeSavedWireless(*savedWireless, *ownWireless))) {
         return MergeOutcome::WriteFailed;
     }
     return MergeOutcome::Merged;

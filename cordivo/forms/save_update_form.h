@@ -78,12 +78,13 @@ SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder);
 
 // The merge of a saved set-up into the connected handset's fetched wireless
 // and mail files, which are rewritten in place.
-// `fetched` is what UpdateFetchTransfers gave (wireless, mail). The mail file
-// is merged first; when a file cannot be rewritten it is left as it was and
-// nothing may be sent.
+// `fetched` is what UpdateFetchTransfers gave (wireless, mail). All four files
+// are read before anything is written; the mail file is rewritten first. After
+// a failure nothing may be sent.
 enum class MergeOutcome {
     Merged,
-    WriteFailed,
+    ReadFailed,  // a file of the saved set-up or a fetched file cannot be read
+    WriteFailed, // a fetched file cannot be rewritten; it is left as it was
 };
 MergeOutcome MergeSavedSetup(const SavedSetup& setup, const std::vector<TransferEntry>& fetched);
 

@@ -230,6 +230,11 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
          "no mail section\r\n",
          std::nullopt,
          Sjis("データファイルの作成に失敗しました")},
+        {"merge cannot read",
+         {RESULT_RECEIVE, 1, 0},
+         "",
+         std::nullopt,
+         LinkErrorText(Sjis("データの取得に失敗しました"), 0xFF06)},
         {"send fails",
          {RESULT_RECEIVE, 1, 0},
          goodMail,
@@ -246,6 +251,9 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
         ChooseFolder(dialog, saved);
         Button(dialog, "id3")->click();
         FetchedOwnFiles(c.fetchedMail);
+        if (c.fetchedMail.empty()) {
+            fs::remove(session_.folders.dataFolder + "dat_mail_0123456789AB.ini");
+        }
         Deliver(c.fetch.code, c.fetch.ok, c.fetch.error);
         if (c.send) {
             EXPECT_EQ(posted_.back().event, LINK_SEND_FILES) << c.what;

@@ -236,19 +236,35 @@ TEST(SavedSetupMergeFiles, TheFetchedFilesTakeTheSavedSettings) {
               "wireless.ScanChannel[13]=saved\r\nwireless.WirelessPort=saved\r\n");
 }
 
-TEST(SavedSetupMergeFiles, AFileThatCannotBeRewrittenStopsTheMerge) {
-    test::TempDir dir;
-    const std::string saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
-    const auto setup = CheckSavedFolder(saved).setup;
-    ASSERT_TRUE(setup);
-    const std::string wireless = "[Wireless]\r\nwireless.DatRate=3\r\n";
-    dir.Write("w.ini", wireless);
-    dir.Write("m.ini", "no mail section\r\n");
-    const std::vector<TransferEntry> fetched{{"", (dir.path() / "w.ini").string()},
-                                             {"", (dir.path() / "m.ini").string()}};
-    EXPECT_EQ(MergeSavedSetup(*setup, fetched), MergeOutcome::WriteFailed);
-    EXPECT_EQ(dir.Read("w.ini"), wireless) << "the wireless file is left as fetched";
-    EXPECT_EQ(dir.Read("m.ini"), "no mail section\r\n");
+TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> fetchedMail; // nothing: the fetch left no file
+        MergeOutcome outcome;
+    };
+    const Case cases[] = {
+        {"no mail section", "no mail section\r\n", MergeOutcome::WriteFailed},
+        {"no mail file", std::nullopt, MergeOutcome::ReadFailed},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
+        const auto setup = CheckSavedFolder(saved).setup;
+        ASSERT_TRUE(setup);
+        const std::string wireless = "[Wireless]\r\nwireless.DatRate=3\r\n";
+        dir.Write("w.ini", wireless);
+        if (c.fetchedMail) {
+            dir.Write("m.ini", *c.fetchedMail);
+        }
+        const std::vector<TransferEntry> fetched{{"", (dir.path() / "w.ini").string()},
+                                                 {"", (dir.path() / "m.ini").string()}};
+        EXPECT_EQ(MergeSavedSetup(*setup, fetched), c.outcome) << c.what;
+        EXPECT_EQ(dir.Read("w.ini"), wireless)
+            << c.what << ": the wireless file is left as fetched";
+        if (c.fetchedMail) {
+            EXPECT_EQ(dir.Read("m.ini"), *c.fetchedMail) << c.what;
+        }
+    }
 }
 
 TEST(HandsetFolderSave, AFailedSaveLeavesTheEarlierOneAndASuccessReplacesIt) {
