@@ -6,7 +6,9 @@
 namespace skyvane::msg {
 inline constexpr int kSelectDevice = 108;          // no row selected
 inline constexpr int kCollectingConnections = 132; // progress: connection diagram
+inline constexpr int kSavingSettings = 134;        // progress: the options page's save batch
 inline constexpr int kBrowserFailed = 140;         // the web page could not be opened
 inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
 inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
+inline constexpr int kDeviceNotAllowed = 61223;    // a selected device cannot take the setting
 } // namespace skyvane::msg
