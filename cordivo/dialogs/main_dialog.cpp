@@ -116,19 +116,18 @@ void CordivoMainDialog::RunAutomaticJob() {
 }
 
 void CordivoMainDialog::OpenProgramUpdate() {
-    {
-        ProgramUpdateDialog update(run_, this);
-        ui::RunModal(update);
-    }
+    ProgramUpdateDialog update(run_, this);
+    RunFromMenu(update);
+}
+
+void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
+    ui::RunModal(dialog);
     Resume();
 }
 
 void CordivoMainDialog::OpenSaveUpdate() {
-    {
-        SaveUpdateDialog saveUpdate(run_, this);
-        ui::RunModal(saveUpdate);
-    }
-    Resume();
+    SaveUpdateDialog saveUpdate(run_, this);
+    RunFromMenu(saveUpdate);
 }
 
 void CordivoMainDialog::Resume() {

@@ -39,6 +39,9 @@ private:
     void OpenProgramUpdate();
     void OpenSaveUpdate();
     void OpenAbout();
+    // Runs a dialog of the menu (a settings dialog, the program update)
+    // modally, then resumes the menu, or ends when the dialog lost the run.
+    void RunFromMenu(QDialog& dialog);
     // After a dialog opened from here has returned.
     void Resume();
     void EnableButtons(bool enabled);

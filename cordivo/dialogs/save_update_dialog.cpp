@@ -2,71 +2,66 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
-#include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/data/data_files.h"
 #include "cordivo/dialogs/processing_dialog.h"
-#include "cordivo/dialogs/run_failure.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "cordivo/link/local_path.h"
 #include "ui_save_update_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QTimer>
 #include <filesystem>
 
 namespace kit {
 namespace {
 
-// The transfer kind of both phases of an update: neither handset data (0)
-// nor melodies (5), so the link appends no melodies of the handset.
-constexpr std::uint32_t kKindUpdate = 1;
+using cordivo::DataFile;
+using Then = ExchangeReaction::Then;
 
-// A work folder is made when it is first written into; a failure shows later,
-// when the transfer cannot store its files.
-void MakeFolder(const std::string& cp932Folder) {
-    if (const auto path = LocalPath(cp932Folder)) {
-        std::error_code error;
-        std::filesystem::create_directories(*path, error);
-    }
-}
+// Both phases of an update move kind 1: neither handset data (0) nor melodies
+// (5), so the link appends none of the handset's melodies.
+const SettingsExchangeSpec kUpdateExchange{{DataFile::Wireless, DataFile::Mail},
+                                           ExchangeFolder::Data,
+                                           1,
+                                           kUpdatingSetupText,
+                                           kUpdatingSetupText};
 
 } // namespace
 
 SaveUpdateDialog::SaveUpdateDialog(CordivoRun& run, QWidget* parent)
-    : KitDialog(parent), ui_(std::make_unique<Ui::SaveUpdateDialog>()), run_(run) {
+    : SettingsDialog(run, kUpdateExchange, parent), ui_(std::make_unique<Ui::SaveUpdateDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
     connect(ui_->id4, &QPushButton::clicked, this, &SaveUpdateDialog::Save);
     connect(ui_->id1046, &QPushButton::clicked, this, &SaveUpdateDialog::ChooseFolder);
-    connect(ui_->id3, &QPushButton::clicked, this, &SaveUpdateDialog::Update);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
-
-    run_.router->SetCurrentResultWindow(this);
-    if (run_.commandLine.automatic()) {
+    connect(ui_->id3, &QPushButton::clicked, this, &SaveUpdateDialog::StartUpdate);
+    connect(ui_->id2, &QPushButton::clicked, this, &SaveUpdateDialog::reject);
+    if (run.commandLine.automatic()) {
         setWindowState(Qt::WindowMinimized);
-        QTimer::singleShot(0, this, &SaveUpdateDialog::AutomaticStart);
     }
 }
 
 SaveUpdateDialog::~SaveUpdateDialog() = default;
 
-// Mode 3 saves; mode 4 updates from the folder of the command line's file.
-void SaveUpdateDialog::AutomaticStart() {
-    if (run_.commandLine.mode == 3) {
+void SaveUpdateDialog::reject() {
+    if (!save_) {
+        SettingsDialog::reject();
+    }
+}
+
+void SaveUpdateDialog::Start() {
+    if (run().commandLine.mode == 3) {
         Save();
-    } else if (run_.commandLine.mode == 4) {
-        if (TakeFolder(DataFolderOf(run_.commandLine.third))) {
-            Update();
-        }
+    } else if (run().commandLine.mode == 4 && TakeFolder(DataFolderOf(run().commandLine.third))) {
+        StartUpdate();
     }
 }
 
 void SaveUpdateDialog::Save() {
-    const WorkFolders& folders = run_.session->folders;
-    const auto entries = SaveTransfers(folders, run_.session->handsetIdentifier);
-    const auto folder = LocalPath(folders.handsetFolder);
+    LinkSession& session = *run().session;
+    const auto entries = SaveTransfers(session.folders, session.handsetIdentifier);
+    const auto folder = LocalPath(session.folders.handsetFolder);
     if (!entries || !folder) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
         return;
@@ -77,13 +72,16 @@ void SaveUpdateDialog::Save() {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
         return;
     }
-    FillTransferList(run_.session->transfers, *entries);
-    Post(kSavingSetupText, {LINK_RECEIVE_FILES, kKindHandsetData, 0});
+    PutTransferEntries(session.transfers, *entries);
+    // The dialog stays disabled until the result, like in every exchange.
+    ProcessingDialog::Show(Sjis(kSavingSetupText));
+    setEnabled(false);
+    run().post({LINK_RECEIVE_FILES, kKindHandsetData, 0});
 }
 
 void SaveUpdateDialog::ChooseFolder() {
     QFileDialog chooser(this, ToQString(Sjis(kChooseSavedFolderTitle)),
-                        ToQString(run_.session->programDirectory));
+                        ToQString(run().session->programDirectory));
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     if (ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
@@ -100,66 +98,38 @@ bool SaveUpdateDialog::TakeFolder(std::string_view cp932Folder) {
     ui_->id1047->setText(setup_ ? ToQString(cp932Folder) : QString());
     ui_->id3->setEnabled(setup_.has_value());
     if (!setup_) {
-        Failed(check.message);
+        Failed(std::move(check.message));
     }
     return setup_.has_value();
 }
 
 // Phase 1: the connected handset's own wireless and mail files.
-void SaveUpdateDialog::Update() {
-    const WorkFolders& folders = run_.session->folders;
-    const auto entries = UpdateFetchTransfers(folders, run_.session->handsetIdentifier);
-    if (!setup_ || !entries) {
+void SaveUpdateDialog::StartUpdate() {
+    if (exchange().files().empty()) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
         return;
     }
-    MakeFolder(folders.dataFolder);
-    fetched_ = *entries;
-    FillTransferList(run_.session->transfers, fetched_);
     phase_ = Phase::Fetching;
-    Post(kUpdatingSetupText, {LINK_RECEIVE_FILES, kKindUpdate, 0});
-}
-
-// The dialog stays disabled while a transfer runs, so that the transfer list
-// is not touched and no second transfer is asked for.
-void SaveUpdateDialog::Post(std::string_view utf8Text, const LinkRequest& request) {
-    ProcessingDialog::Show(Sjis(utf8Text));
-    setEnabled(false);
-    run_.post(request);
-}
-
-bool SaveUpdateDialog::event(QEvent* event) {
-    if (event->type() == LinkResultEvent::kType) {
-        OnResult(static_cast<LinkResultEvent*>(event)->result());
-        return true;
-    }
-    return KitDialog::event(event);
+    Fetch();
 }
 
 void SaveUpdateDialog::OnResult(const LinkResult& result) {
-    switch (result.code) {
-    case RESULT_RECEIVE:
-        if (save_) {
-            OnSaved(result);
-        } else if (phase_ == Phase::Fetching) {
-            OnFetched(result);
-        }
-        return;
-    case RESULT_SEND:
-        if (phase_ == Phase::Sending) {
-            OnSent(result);
-        }
-        return;
-    case RESULT_LINK_LOST:
+    // Ends the busy time of the exchange's own requests; its reaction is
+    // taken only for a lost link.
+    const ExchangeReaction reaction = exchange().OnResult(result);
+    if (result.code == RESULT_LINK_LOST) {
         if (save_) {
             save_->Rollback();
+            save_.reset();
         }
-        Settle();
-        FailRun(this, run_, CordivoStrings().Text(kHandsetDisconnected));
-        reject();
-        return;
-    default:
-        return;
+        phase_ = Phase::Idle;
+        React(reaction);
+    } else if (result.code == RESULT_RECEIVE && save_) {
+        OnSaved(result);
+    } else if (result.code == RESULT_RECEIVE && phase_ == Phase::Fetching) {
+        OnFetched(result);
+    } else if (result.code == RESULT_SEND && phase_ == Phase::Sending) {
+        OnSent(result);
     }
 }
 
@@ -169,7 +139,7 @@ void SaveUpdateDialog::OnSaved(const LinkResult& result) {
     } else {
         save_->Rollback();
     }
-    Settle();
+    save_.reset();
     if (result.ok == 1) {
         Succeeded(kFetchSucceededText);
     } else {
@@ -177,41 +147,49 @@ void SaveUpdateDialog::OnSaved(const LinkResult& result) {
     }
 }
 
-// The merge, then phase 2. The progress box stays up from the fetch to the end
-// of the send; a merge that cannot write its files sends nothing.
+// The merge, then phase 2 with the processing box up again; a merge that
+// cannot read or write its files sends nothing.
 void SaveUpdateDialog::OnFetched(const LinkResult& result) {
+    phase_ = Phase::Idle;
     if (result.ok != 1) {
-        Settle();
         Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
         return;
     }
-    switch (MergeSavedSetup(*setup_, fetched_)) {
-    case MergeOutcome::Merged:
-        break;
-    case MergeOutcome::ReadFailed:
-        Settle();
+    if (!ShowFetchedData()) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
         return;
-    case MergeOutcome::WriteFailed:
-        Settle();
-        Failed(cordivo::DataFileWriteFailedText());
+    }
+    if (!StoreForUpdate()) {
         return;
     }
-    const std::string& markerFolder = run_.session->folders.melodyWorkFolder;
-    MakeFolder(markerFolder);
+    const std::string& markerFolder = run().session->folders.melodyWorkFolder;
     std::optional<std::string> marker;
     if (const auto folder = LocalPath(markerFolder)) {
+        std::error_code ignored; // no folder: no marker
+        std::filesystem::create_directories(*folder, ignored);
         if (cordivo::CreateEndMarkerFile(*folder)) {
             marker = markerFolder + std::string(cordivo::kEndMarkerFileName);
         }
     }
-    FillTransferList(run_.session->transfers, UpdateSendTransfers(*setup_, fetched_, marker));
     phase_ = Phase::Sending;
-    run_.post({LINK_SEND_FILES, kKindUpdate, 0});
+    SendOf(UpdateSendTransfers(*setup_, exchange().files(), marker), 0);
+}
+
+bool SaveUpdateDialog::ShowFetchedData() {
+    merged_ = MergeSavedSetup(*setup_, exchange().files());
+    return merged_.has_value();
+}
+
+bool SaveUpdateDialog::StoreForUpdate() {
+    if (!WriteMergedSetup(*merged_, exchange().files())) {
+        Failed(cordivo::DataFileWriteFailedText());
+        return false;
+    }
+    return true;
 }
 
 void SaveUpdateDialog::OnSent(const LinkResult& result) {
-    Settle();
+    phase_ = Phase::Idle;
     if (result.ok == 1) {
         Succeeded(kUpdateSucceededText);
     } else {
@@ -219,28 +197,18 @@ void SaveUpdateDialog::OnSent(const LinkResult& result) {
     }
 }
 
-void SaveUpdateDialog::Settle() {
-    ProcessingDialog::Close();
-    save_.reset();
-    phase_ = Phase::Idle;
-    setEnabled(true);
-}
-
 void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
-    if (run_.commandLine.automatic()) {
-        accept();
-    } else {
-        ui::ShowInformation(this, Sjis(utf8Text));
+    if (run().commandLine.automatic()) {
+        done(QDialog::Accepted);
+        return;
     }
+    React({Then::StayOpen, Sjis(utf8Text), true, false});
 }
 
-void SaveUpdateDialog::Failed(std::string_view cp932Text) {
-    if (run_.commandLine.automatic()) {
-        run_.endFlag = 1;
-        reject();
-    } else {
-        ui::ShowStop(this, cp932Text);
-    }
+void SaveUpdateDialog::Failed(std::string cp932Text) {
+    const bool automatic = run().commandLine.automatic();
+    // In the automatic modes the run fails without a box (FailRun).
+    React({automatic ? Then::Close : Then::StayOpen, std::move(cp932Text), false, automatic});
 }
 
 } // namespace kit

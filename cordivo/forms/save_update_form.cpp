@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <span>
 
 namespace kit {
 namespace {
@@ -121,20 +120,6 @@ std::vector<TransferEntry> MelodiesIn(const fs::path& folder, std::string_view c
     return melodies;
 }
 
-std::optional<std::vector<TransferEntry>> DataFileEntries(const std::string& folder,
-                                                          std::string_view identifier,
-                                                          std::span<const DataFile> files) {
-    std::vector<TransferEntry> entries;
-    for (DataFile file : files) {
-        const auto name = cordivo::DataFileName(file, identifier);
-        if (!name) {
-            return std::nullopt;
-        }
-        entries.push_back({*name, folder + *name});
-    }
-    return entries;
-}
-
 SavedFolderCheck Refused(std::string_view utf8Message) {
     return {std::nullopt, Sjis(utf8Message)};
 }
@@ -143,13 +128,15 @@ SavedFolderCheck Refused(std::string_view utf8Message) {
 
 std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
                                                         std::string_view identifier) {
-    return DataFileEntries(folders.handsetFolder, identifier, kSavedFiles);
-}
-
-std::optional<std::vector<TransferEntry>> UpdateFetchTransfers(const WorkFolders& folders,
-                                                               std::string_view identifier) {
-    constexpr std::array<DataFile, 2> kOwnFiles{DataFile::Wireless, DataFile::Mail};
-    return DataFileEntries(folders.dataFolder, identifier, kOwnFiles);
+    std::vector<TransferEntry> entries;
+    for (DataFile file : kSavedFiles) {
+        const auto name = cordivo::DataFileName(file, identifier);
+        if (!name) {
+            return std::nullopt;
+        }
+        entries.push_back({*name, folders.handsetFolder + *name});
+    }
+    return entries;
 }
 
 SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
@@ -169,7 +156,7 @@ SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
         return Refused(kTooManyMelodiesText);
     }
     for (const auto& melody : setup.melodies) {
-        const auto size = LocalFileSize(melody.path);
+        const auto size = LocalFileSize(melody.pcPath);
         if (!size || *size > kMaxMelodyBytes) {
             return Refused(kMelodyTooLargeText);
         }
@@ -177,28 +164,34 @@ SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
     return {std::move(setup), {}};
 }
 
-MergeOutcome MergeSavedSetup(const SavedSetup& setup, const std::vector<TransferEntry>& fetched) {
+std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
+                                           const std::vector<TransferEntry>& fetched) {
     const auto saved = [&](DataFile file) {
-        return *LocalPath(setup.folder + *cordivo::DataFileName(file, setup.sourceIdentifier));
+        return LocalPath(setup.folder + *cordivo::DataFileName(file, setup.sourceIdentifier));
     };
-    const auto wirelessPath = LocalPath(fetched.at(0).path);
-    const auto mailPath = LocalPath(fetched.at(1).path);
-    if (!wirelessPath || !mailPath) {
-        return MergeOutcome::ReadFailed;
+    const auto savedWireless = saved(DataFile::Wireless);
+    const auto savedMail = saved(DataFile::Mail);
+    const auto ownWireless = LocalPath(fetched.at(0).pcPath);
+    const auto ownMail = LocalPath(fetched.at(1).pcPath);
+    if (!savedWireless || !savedMail || !ownWireless || !ownMail) {
+        return std::nullopt;
     }
-    const auto savedMail = cordivo::ReadMailSection(saved(DataFile::Mail));
-    const auto ownMail = cordivo::ReadMailSection(*mailPath);
-    const auto savedWireless = cordivo::ReadWirelessSection(saved(DataFile::Wireless));
-    const auto ownWireless = cordivo::ReadWirelessSection(*wirelessPath);
-    if (!savedMail || !ownMail || !savedWireless || !ownWireless) {
-        return MergeOutcome::ReadFailed;
+    const auto savedWirelessValues = cordivo::ReadWirelessSection(*savedWireless);
+    const auto savedMailValues = cordivo::ReadMailSection(*savedMail);
+    const auto ownWirelessValues = cordivo::ReadWirelessSection(*ownWireless);
+    const auto ownMailValues = cordivo::ReadMailSection(*ownMail);
+    if (!savedWirelessValues || !savedMailValues || !ownWirelessValues || !ownMailValues) {
+        return std::nullopt;
     }
-    if (!cordivo::WriteMailSection(*mailPath, cordivo::MergeSavedMail(*savedMail, *ownMail)) ||
-        !cordivo::WriteWirelessSection(*wirelessPath,
-                                       cordivo::MergeSavedWireless(*savedWireless, *ownWireless))) {
-        return MergeOutcome::WriteFailed;
-    }
-    return MergeOutcome::Merged;
+    return MergedSetup{cordivo::MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),
+                       cordivo::MergeSavedMail(*savedMailValues, *ownMailValues)};
+}
+
+bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry>& fetched) {
+    const auto wireless = LocalPath(fetched.at(0).pcPath);
+    const auto mail = LocalPath(fetched.at(1).pcPath);
+    return wireless && mail && cordivo::WriteMailSection(*mail, merged.mail) &&
+           cordivo::WriteWirelessSection(*wireless, merged.wireless);
 }
 
 std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
@@ -208,8 +201,8 @@ std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
     const auto sourceName = [&](DataFile file) {
         return *cordivo::DataFileName(file, setup.sourceIdentifier);
     };
-    entries.push_back({sourceName(DataFile::Wireless), fetched.at(0).path});
-    entries.push_back({sourceName(DataFile::Mail), fetched.at(1).path});
+    entries.push_back({sourceName(DataFile::Wireless), fetched.at(0).pcPath});
+    entries.push_back({sourceName(DataFile::Mail), fetched.at(1).pcPath});
     for (DataFile file : {DataFile::Ipcl, DataFile::Sys, DataFile::Tel}) {
         entries.push_back({sourceName(file), setup.folder + sourceName(file)});
     }
@@ -218,18 +211,6 @@ std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
         entries.push_back({std::string(cordivo::kEndMarkerFileName), *endMarkerPath});
     }
     return entries;
-}
-
-bool FillTransferList(TransferList& list, const std::vector<TransferEntry>& entries) {
-    if (entries.size() > list.names.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        list.names[i] = entries[i].name;
-        list.paths[i] = entries[i].path;
-    }
-    list.count = entries.size();
-    return true;
 }
 
 } // namespace kit

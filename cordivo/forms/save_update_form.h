@@ -10,7 +10,8 @@
 // set-up, and sends everything with the source identifier in the handset-side
 // names.
 
-#include "cordivo/link/link_types.h"
+#include "cordivo/data/section_values.h"
+#include "cordivo/forms/settings_exchange.h"
 #include "cordivo/link/work_folders.h"
 
 #include <cstdint>
@@ -21,13 +22,10 @@
 
 namespace kit {
 
-// Texts of the dialog (UTF-8 here).
+// Texts of the dialog besides those of every settings dialog (UTF-8 here).
 inline constexpr std::string_view kSavingSetupText = "設定内容保存中";
 inline constexpr std::string_view kUpdatingSetupText = "設定内容更新中";
 inline constexpr std::string_view kFetchSucceededText = "データの取得に成功しました";
-inline constexpr std::string_view kFetchFailedText = "データの取得に失敗しました";
-inline constexpr std::string_view kUpdateSucceededText = "データの更新に成功しました";
-inline constexpr std::string_view kUpdateFailedText = "データの更新に失敗しました";
 inline constexpr std::string_view kChooseSavedFolderTitle =
     "ＩＰコードレス電話機のデータ保存フォルダを指定して下さい";
 
@@ -36,24 +34,11 @@ inline constexpr std::string_view kChooseSavedFolderTitle =
 inline constexpr std::size_t kMaxSavedMelodies = 5;
 inline constexpr std::uint64_t kMaxMelodyBytes = 30720;
 
-// One file of a transfer: its name on the handset and its path on the PC
-// (both CP932).
-struct TransferEntry {
-    std::string name;
-    std::string path;
-    bool operator==(const TransferEntry&) const = default;
-};
-
 // "設定内容保存": the five data files of the handset named `identifier`, in
 // the order wireless, mail, ipcl, sys, tel, kept in `folders.handsetFolder`.
 // nullopt when the identifier cannot name a file.
 std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
                                                         std::string_view identifier);
-
-// Phase 1 of "設定内容更新": the connected handset's wireless and mail files,
-// fetched into `folders.dataFolder`. nullopt as above.
-std::optional<std::vector<TransferEntry>> UpdateFetchTransfers(const WorkFolders& folders,
-                                                               std::string_view identifier);
 
 // A saved set-up that passed the folder check.
 struct SavedSetup {
@@ -76,17 +61,23 @@ struct SavedFolderCheck {
 // each at most 30720 bytes.
 SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder);
 
-// The merge of a saved set-up into the connected handset's fetched wireless
-// and mail files, which are rewritten in place.
-// `fetched` is what UpdateFetchTransfers gave (wireless, mail). All four files
-// are read before anything is written; the mail file is rewritten first. After
-// a failure nothing may be sent.
-enum class MergeOutcome {
-    Merged,
-    ReadFailed,  // a file of the saved set-up or a fetched file cannot be read
-    WriteFailed, // a fetched file cannot be rewritten; it is left as it was
+// The merge of a saved set-up into the connected handset's wireless and mail
+// files, `fetched` (wireless, mail) as phase 1 of "設定内容更新" fetched them
+// into the data folder: the saved set-up's general wireless settings and mail
+// servers with the handset's own profiles and mail account.
+struct MergedSetup {
+    cordivo::WirelessValues wireless;
+    cordivo::MailValues mail;
 };
-MergeOutcome MergeSavedSetup(const SavedSetup& setup, const std::vector<TransferEntry>& fetched);
+
+// Reads the four files and merges them; nullopt when one cannot be read.
+std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
+                                           const std::vector<TransferEntry>& fetched);
+
+// Writes the merged values into the fetched files, the mail file first. False
+// when a file cannot be rewritten (it is left as it was); nothing may be sent
+// then.
+bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry>& fetched);
 
 // Phase 2 of "設定内容更新", in this order: the merged wireless and mail files
 // (`fetched`), dat_ipcl, dat_sys and dat_tel of the saved folder, its melodies,
@@ -95,9 +86,5 @@ MergeOutcome MergeSavedSetup(const SavedSetup& setup, const std::vector<Transfer
 std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
                                                const std::vector<TransferEntry>& fetched,
                                                const std::optional<std::string>& endMarkerPath);
-
-// Makes `entries` the transfer list's only entries. False (list untouched)
-// when they do not fit.
-bool FillTransferList(TransferList& list, const std::vector<TransferEntry>& entries);
 
 } // namespace kit

@@ -162,19 +162,17 @@ TEST(SaveUpdateTransfers, SaveFetchAndSendLists) {
                   {"dat_tel_0123456789AB.ini", "/kit/IPCL0123456789AB/dat_tel_0123456789AB.ini"}}));
     EXPECT_FALSE(SaveTransfers(folders, "../x"));
 
-    const auto fetched = UpdateFetchTransfers(folders, "0123456789AB");
-    ASSERT_TRUE(fetched);
-    EXPECT_EQ(*fetched,
-              (std::vector<TransferEntry>{
-                  {"dat_wireless_0123456789AB.ini", "/kit/DATA/dat_wireless_0123456789AB.ini"},
-                  {"dat_mail_0123456789AB.ini", "/kit/DATA/dat_mail_0123456789AB.ini"}}));
+    // What phase 1 fetched: the connected handset's own files.
+    const std::vector<TransferEntry> fetched{
+        {"dat_wireless_0123456789AB.ini", "/kit/DATA/dat_wireless_0123456789AB.ini"},
+        {"dat_mail_0123456789AB.ini", "/kit/DATA/dat_mail_0123456789AB.ini"}};
 
     // The saved handset's identifier names the five files on the handset.
     const SavedSetup setup{"/saved/IPCL00A0DE012345/",
                            "00A0DE012345",
                            {{"ring.mid", "/saved/IPCL00A0DE012345/ring.mid"}}};
     EXPECT_EQ(
-        UpdateSendTransfers(setup, *fetched, "/kit/MELODYWORK/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"),
+        UpdateSendTransfers(setup, fetched, "/kit/MELODYWORK/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"),
         (std::vector<TransferEntry>{
             {"dat_wireless_00A0DE012345.ini", "/kit/DATA/dat_wireless_0123456789AB.ini"},
             {"dat_mail_00A0DE012345.ini", "/kit/DATA/dat_mail_0123456789AB.ini"},
@@ -183,18 +181,8 @@ TEST(SaveUpdateTransfers, SaveFetchAndSendLists) {
             {"dat_tel_00A0DE012345.ini", "/saved/IPCL00A0DE012345/dat_tel_00A0DE012345.ini"},
             {"ring.mid", "/saved/IPCL00A0DE012345/ring.mid"},
             {"ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ", "/kit/MELODYWORK/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}}));
-    EXPECT_EQ(UpdateSendTransfers(setup, *fetched, std::nullopt).size(), 6u)
+    EXPECT_EQ(UpdateSendTransfers(setup, fetched, std::nullopt).size(), 6u)
         << "without an end marker the list ends with the melodies";
-}
-
-TEST(SaveUpdateTransfers, TheListTakesTwelveEntriesAtMost) {
-    TransferList list;
-    list.count = 3;
-    EXPECT_FALSE(FillTransferList(list, std::vector<TransferEntry>(13, {"n", "p"})));
-    EXPECT_EQ(list.count, 3u);
-    EXPECT_TRUE(FillTransferList(list, std::vector<TransferEntry>(12, {"n", "p"})));
-    EXPECT_EQ(list.count, 12u);
-    EXPECT_EQ(list.paths[11], "p");
 }
 
 // Each value names the handset it came from.
@@ -226,7 +214,9 @@ TEST(SavedSetupMergeFiles, TheFetchedFilesTakeTheSavedSettings) {
 
     const auto setup = CheckSavedFolder(saved).setup;
     ASSERT_TRUE(setup);
-    ASSERT_EQ(MergeSavedSetup(*setup, fetched), MergeOutcome::Merged);
+    const auto merged = MergeSavedSetup(*setup, fetched);
+    ASSERT_TRUE(merged);
+    ASSERT_TRUE(WriteMergedSetup(*merged, fetched));
     EXPECT_EQ(dir.Read("dat_mail_0123456789AB.ini"),
               "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=saved\r\n"
               "[Other]\r\nx=1\r\n");
@@ -240,11 +230,11 @@ TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
     struct Case {
         const char* what;
         std::optional<std::string> fetchedMail; // nothing: the fetch left no file
-        MergeOutcome outcome;
+        bool readable;                          // else: read, but cannot be rewritten
     };
     const Case cases[] = {
-        {"no mail section", "no mail section\r\n", MergeOutcome::WriteFailed},
-        {"no mail file", std::nullopt, MergeOutcome::ReadFailed},
+        {"no mail section", "no mail section\r\n", true},
+        {"no mail file", std::nullopt, false},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -258,7 +248,11 @@ TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
         }
         const std::vector<TransferEntry> fetched{{"", (dir.path() / "w.ini").string()},
                                                  {"", (dir.path() / "m.ini").string()}};
-        EXPECT_EQ(MergeSavedSetup(*setup, fetched), c.outcome) << c.what;
+        const auto merged = MergeSavedSetup(*setup, fetched);
+        EXPECT_EQ(merged.has_value(), c.readable) << c.what;
+        if (merged) {
+            EXPECT_FALSE(WriteMergedSetup(*merged, fetched)) << c.what;
+        }
         EXPECT_EQ(dir.Read("w.ini"), wireless)
             << c.what << ": the wireless file is left as fetched";
         if (c.fetchedMail) {
