@@ -7,7 +7,10 @@
 //   skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P --file NAME
 //   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
 //               --file NAME [--wait]
+//   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
 // Save files are named relative to the program directory.
+
+#include "skyvane/cli/encrypt_options.h"
 
 #include <optional>
 #include <string>
@@ -16,14 +19,22 @@
 namespace skyvane::cli {
 
 struct Options {
-    enum class Command { Search, IpChange, Firmware, Save, Restore } command = Command::Search;
+    enum class Command {
+        Search,
+        IpChange,
+        Firmware,
+        Save,
+        Restore,
+        Encrypt
+    } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     std::string mac, ip, mask, gateway, file;
-    int kind = 0; // device kind of save and restore: 1 AP, 2 ST, 8 AP2
+    int kind = 0;               // device kind of save and restore: 1 AP, 2 ST, 8 AP2
     std::string user, password; // save/restore: CP932, like file
     bool dhcp = false;
     bool wait = false;
+    EncryptOptions encrypt;
 };
 
 struct ParseResult {
