@@ -133,8 +133,15 @@ protected:
     }
 
     int RunCordivo(const std::vector<std::string>& arguments) {
-        fs::copy_file(CORDIVO_PROGRAM, program_.path() / "Cordivo",
-                      fs::copy_options::overwrite_existing);
+        return Run(CORDIVO_PROGRAM, arguments, nullptr);
+    }
+
+    // A program of the kit copied into the test's program directory, with the
+    // settings file there (a program finds both beside its own executable).
+    int Run(const fs::path& program, const std::vector<std::string>& arguments,
+            std::string* output) {
+        const fs::path copy = program_.path() / program.filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
         SharedSettings settings = InitialSharedSettings(SettingsProgram::Cordivo);
         LocateSettingsFileIn(settings, program_.directory());
         settings.serverAddress = kFtpIp;
@@ -143,24 +150,28 @@ protected:
         settings.imagePath = "ipcl";
         settings.comPort = 1;
         EXPECT_TRUE(SaveSharedSettings(settings));
-        QProcess cordivo;
+        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        cordivo.setProcessEnvironment(environment);
-        cordivo.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(output != nullptr ? QProcess::ForwardedErrorChannel
+                                                        : QProcess::ForwardedChannels);
         QStringList list;
         for (const auto& argument : arguments) {
             list << QString::fromStdString(argument);
         }
-        cordivo.start(QString::fromStdString((program_.path() / "Cordivo").string()), list);
+        process.start(QString::fromStdString(copy.string()), list);
         // A message box would hold the program: in modes 3 and 4 none may appear.
-        if (!cordivo.waitForFinished(120000)) {
-            cordivo.kill();
-            cordivo.waitForFinished();
-            ADD_FAILURE() << "Cordivo did not end";
+        if (!process.waitForFinished(180000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << program.filename() << " did not end";
             return 0;
         }
-        return SignedExitCode(cordivo.exitCode());
+        if (output != nullptr) {
+            *output = process.readAllStandardOutput().toStdString();
+        }
+        return SignedExitCode(process.exitCode());
     }
 
     // The names the handset was sent, in order, since the test began.
@@ -246,6 +257,31 @@ TEST_F(CordivoSaveUpdateTest, ModeFourRefusesAFolderThatIsNoSave) {
     EXPECT_NE(Read(LanDir() / "handset.log").substr(handsetLogStart_).find("logout"),
               std::string::npos)
         << "the run still logs out";
+}
+
+} // namespace
+} // namespace kit
+
+namespace kit {
+namespace {
+
+// The options page's save batch from the command line over a handset and a
+// newer-family access point: the handset goes through Cordivo first, then the
+// access point's settings go into its save file.
+TEST_F(CordivoSaveUpdateTest, SkyvaneCliSavesTheHandsetFirstThenTheAccessPoint) {
+    fs::copy_file(CORDIVO_PROGRAM, program_.path() / "Cordivo");
+    fs::copy_file(SKYVANE_DLF, program_.path() / "Skyvane.dlf");
+    std::string output;
+    EXPECT_EQ(Run(SKYVANE_CLI_PROGRAM,
+                  {"options", "save", "--select", std::string(LAN_AP2_IP) + "," + kHandsetIp},
+                  &output),
+              0);
+    EXPECT_EQ(output, std::string(kHandsetIp) + " IPCL OK\n" + LAN_AP2_IP + " AP2 OK\n");
+    const fs::path saved = program_.path() / ("IPCL" + kHandsetId);
+    EXPECT_EQ(Read(saved / DataFile("sys", kHandsetId)),
+              Read(Store() / DataFile("sys", kHandsetId)));
+    const std::string listing = Read(program_.path() / "AP200080451200b1.txt");
+    EXPECT_NE(listing.find("config wlan 1"), std::string::npos) << listing;
 }
 
 } // namespace
