@@ -115,10 +115,12 @@ void CordivoMainDialog::RunAutomaticJob() {
 }
 
 void CordivoMainDialog::OpenProgramUpdate() {
-    {
-        ProgramUpdateDialog update(run_, this);
-        ui::RunModal(update);
-    }
+    ProgramUpdateDialog update(run_, this);
+    RunFromMenu(update);
+}
+
+void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
+    ui::RunModal(dialog);
     Resume();
 }
 

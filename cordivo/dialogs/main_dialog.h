@@ -38,6 +38,9 @@ private:
     void RunAutomaticJob();
     void OpenProgramUpdate();
     void OpenAbout();
+    // Runs a dialog of the menu (a settings dialog, the program update)
+    // modally, then resumes the menu, or ends when the dialog lost the run.
+    void RunFromMenu(QDialog& dialog);
     // After a dialog opened from here has returned.
     void Resume();
     void EnableButtons(bool enabled);
