@@ -2,11 +2,11 @@
 
 #include "common/settings/shared_settings.h"
 #include "common/ui/message_box.h"
-#include "cordivo/app/command_line.h"
-#include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/main_dialog.h"
-#include "cordivo/link/comm_thread.h"
-#include "cordivo/link/usb_thread.h"
+#include "cordivo/forms/command_line.h"
+#include "cordivo/forms/cordivo_strings.h"
+#include "cordivo/transport/comm_thread.h"
+#include "cordivo/transport/usb_thread.h"
 
 namespace kit {
 namespace {

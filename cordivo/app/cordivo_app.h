@@ -4,7 +4,7 @@
 // the link thread of the mode and wait until it is ready, run the main
 // dialog, stop the link thread and report the outcome as the exit code.
 
-#include "cordivo/link/link_thread.h"
+#include "cordivo/transport/link_thread.h"
 
 #include <chrono>
 #include <functional>

@@ -4,9 +4,9 @@
 // with the link thread, the result router, the way to post link requests and
 // the end flag (1: the run failed, the exit code will be -2).
 
-#include "cordivo/app/command_line.h"
-#include "cordivo/link/link_result_router.h"
+#include "cordivo/forms/command_line.h"
 #include "cordivo/link/link_session.h"
+#include "cordivo/transport/link_result_router.h"
 
 #include <functional>
 

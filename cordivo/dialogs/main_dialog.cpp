@@ -5,10 +5,10 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
-#include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
 
 #include <QIcon>

@@ -4,9 +4,9 @@
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
-#include "cordivo/dialogs/cordivo_strings.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/forms/cordivo_strings.h"
 #include "ui_program_update_dialog.h"
 
 #include <QFileDialog>

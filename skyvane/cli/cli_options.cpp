@@ -1,7 +1,7 @@
 #include "skyvane/cli/cli_options.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/discovery/discovery_codec.h"
+#include "skyvane/protocol/discovery_codec.h"
 
 #include <map>
 

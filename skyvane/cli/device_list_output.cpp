@@ -1,7 +1,7 @@
 #include "skyvane/cli/device_list_output.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/app/core/device_list_model.h"
+#include "skyvane/forms/device_list_model.h"
 
 #include <cstdio>
 

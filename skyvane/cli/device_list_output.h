@@ -4,7 +4,7 @@
 // 機種 text, each group in ascending IP order; printed as tab-separated lines
 // of the list's columns or as a JSON array (texts as UTF-8).
 
-#include "skyvane/discovery/device_record.h"
+#include "skyvane/protocol/device_record.h"
 
 #include <string>
 #include <vector>

@@ -4,11 +4,11 @@
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/queued_result_sink.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/device_list_output.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
 #include <QTimer>

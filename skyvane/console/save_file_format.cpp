@@ -1,6 +1,6 @@
 #include "skyvane/console/save_file_format.h"
 
-#include "skyvane/console/device_operation.h"
+#include "skyvane/console/console_line.h"
 #include "skyvane/console/setting_key_table.h"
 
 namespace skyvane {

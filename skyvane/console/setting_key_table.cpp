@@ -1,7 +1,7 @@
 #include "skyvane/console/setting_key_table.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/console/device_operation.h"
+#include "skyvane/console/console_line.h"
 
 namespace skyvane {
 namespace {

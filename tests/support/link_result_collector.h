@@ -3,7 +3,7 @@
 // Stands in for Cordivo's current result window: keeps every LinkResult that
 // the link thread posts through the result router, in arrival order.
 
-#include "cordivo/link/link_result_router.h"
+#include "cordivo/transport/link_result_router.h"
 
 #include <QObject>
 #include <vector>

@@ -4,12 +4,12 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
-#include "skyvane/app/about_dialog.h"
-#include "skyvane/app/device_list_ctrl.h"
-#include "skyvane/app/main_frame.h"
-#include "skyvane/app/progress_dialog.h"
-#include "skyvane/app/skyvane_view.h"
-#include "skyvane/console/skyvane_strings.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/about_dialog.h"
+#include "skyvane/pages/device_list_ctrl.h"
+#include "skyvane/pages/main_frame.h"
+#include "skyvane/pages/progress_dialog.h"
+#include "skyvane/pages/skyvane_view.h"
 #include "tools/screenshots/screen_registry.h"
 
 #include <memory>

@@ -6,9 +6,9 @@
 #include "common/platform/atomic_file.h"
 #include "common/platform/exit_code.h"
 #include "common/settings/shared_settings.h"
-#include "cordivo/link/comm_thread.h"
-#include "tests/support/temp_dir.h"
+#include "cordivo/transport/comm_thread.h"
 #include "tests/support/link_result_collector.h"
+#include "tests/support/temp_dir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // real port, real frames, real transfer programs moving bodies with ZMODEM.
 
 #include "common/platform/program_directory.h"
-#include "cordivo/link/usb_thread.h"
+#include "cordivo/transport/usb_thread.h"
 #include "tests/support/link_result_collector.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 // thread and skyvane-cli. Runs only inside the LAN that testlan.sh builds.
 
 #include "login_probe_operation.h"
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/queued_result_sink.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

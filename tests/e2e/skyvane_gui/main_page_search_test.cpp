@@ -3,9 +3,9 @@
 // start-up and lists the simulated devices.
 
 #include "common/ui/message_box.h"
-#include "skyvane/app/device_list_ctrl.h"
-#include "skyvane/app/main_frame.h"
-#include "skyvane/app/skyvane_view.h"
+#include "skyvane/pages/device_list_ctrl.h"
+#include "skyvane/pages/main_frame.h"
+#include "skyvane/pages/skyvane_view.h"
 
 #include <QTest>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 //     in the result window on the user-interface thread.
 // Usage: cordivo_link_bench [idle seconds (default 60)] [round trips (default 100)]
 
-#include "cordivo/link/usb_thread.h"
+#include "cordivo/transport/usb_thread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 //   skyvane_bench console          bytes on the wire per console line
 //                                  (loopback only).
 
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/console_socket.h"
-#include "skyvane/app/queued_result_sink.h"
-#include "skyvane/console/device_operation.h"
+#include "skyvane/operations/device_operation.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/console_socket.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

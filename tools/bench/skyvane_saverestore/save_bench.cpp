@@ -6,9 +6,9 @@
 //   skyvane_save_bench IP [N...]     (run it inside the test LAN; see run.sh)
 
 #include "common/text/cp932.h"
-#include "skyvane/app/communicate_thread.h"
-#include "skyvane/app/queued_result_sink.h"
-#include "skyvane/console/save_settings_operation.h"
+#include "skyvane/operations/save_settings_operation.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
 #include <chrono>

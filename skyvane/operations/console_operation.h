@@ -1,0 +1,53 @@
+#pragma once
+
+// The base of the operations that work over a device's console: it connects
+// to port 23, answers "login: " with the user name and "Password: " with the
+// password (2000 ms for each prompt), and hands the logged-in session to the
+// concrete operation at the first "-> ". States 1 to 3 belong to this login
+// exchange; the operations number their own states from 4.
+
+#include "skyvane/console/prompt.h"
+#include "skyvane/operations/device_operation.h"
+
+#include <optional>
+
+namespace skyvane {
+
+class ConsoleOperation : public DeviceOperation {
+public:
+    enum LoginState : int { kIdle = 0, kAwaitLogin = 1, kAwaitPassword = 2, kAwaitPrompt = 3 };
+    static constexpr int kAnswerMs = 2000;
+
+    using DeviceOperation::DeviceOperation;
+
+    Step onCommand(const MessageBlock& block) override;
+    Step onConsoleText(std::string_view text) override;
+    Step onConsoleClosed(int code) override;
+
+protected:
+    const ConsoleRequest& request() const { return request_; }
+
+    // Before connecting: a failure number stops the operation at once.
+    virtual std::optional<int> checkRequest() { return std::nullopt; }
+    // After a successful connect (e.g. a progress text).
+    virtual void onConnected() {}
+    // The first command prompt after the password: send the first command.
+    virtual Step onLoggedIn(std::string_view text) = 0;
+    // Everything after the login. Defaults ignore the event.
+    virtual Step onSessionText(std::string_view text);
+    virtual Step onSessionTimer();
+    virtual Step onSessionCancel();
+    virtual Step onSessionClosed(int code);
+    // Other commands and datagrams after the start are ignored by default.
+
+    bool loggedIn() const { return loggedIn_; }
+
+private:
+    Step start(const MessageBlock& block);
+    bool inLogin() const { return state() >= kAwaitLogin && state() <= kAwaitPrompt && !loggedIn_; }
+
+    ConsoleRequest request_;
+    bool loggedIn_ = false;
+};
+
+} // namespace skyvane
