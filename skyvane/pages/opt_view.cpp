@@ -3,6 +3,7 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/modal.h"
 #include "common/ui/sibling_process.h"
+#include "common/ui/typing_limit.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
@@ -10,39 +11,31 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QValidator>
+#include <QKeyEvent>
+#include <algorithm>
 
 namespace skyvane {
 namespace {
 
-// Edit 1007 takes no typed blank, control character or DEL, and no more than
-// 32 bytes. Only what the user types is held back: a name the page puts in is
-// shown whole, and the name rule decides about it.
-class FileNameValidator : public QValidator {
+// Edit 1007 drops a typed character of code 32 or less or 127. Of those only
+// the blank would be typed into the edit; the keys without printable text
+// (Tab, Enter, Backspace) keep their work.
+class RefusedCharacterFilter : public QObject {
 public:
-    explicit FileNameValidator(QLineEdit& edit)
-        : QValidator(&edit), edit_(edit), shownBytes_(Bytes(edit.text())) {
-        connect(&edit, &QLineEdit::textChanged, this,
-                [this](const QString& text) { shownBytes_ = Bytes(text); });
-    }
+    using QObject::QObject;
 
-    State validate(QString& input, int& /*position*/) const override {
-        // setText() clears the modified flag before it validates.
-        if (!edit_.isModified())
-            return Acceptable;
-        for (const char32_t c : input.toUcs4()) {
-            if (IsRefusedOptionCharacter(c))
-                return Invalid;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<const QKeyEvent*>(event)->text();
+            const bool refused = std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c.isPrint() && IsRefusedOptionCharacter(c.unicode());
+            });
+            if (refused)
+                return true;
         }
-        const int bytes = Bytes(input);
-        return bytes <= kOptionFileNameLimit || bytes <= shownBytes_ ? Acceptable : Invalid;
+        return QObject::eventFilter(watched, event);
     }
-
-private:
-    static int Bytes(const QString& text) { return static_cast<int>(kit::ToCp932(text).size()); }
-
-    const QLineEdit& edit_;
-    int shownBytes_; // the text before the change being validated
 };
 
 } // namespace
@@ -51,7 +44,8 @@ COptView::COptView(PageHost& host, const kit::SharedSettings& settings, QWidget*
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::OptView>()), settings_(settings) {
     ui_->setupUi(this);
     ui_->id1006->setBuddy(ui_->id1007);
-    ui_->id1007->setValidator(new FileNameValidator(*ui_->id1007));
+    kit::ui::LimitTyping(*ui_->id1007, kOptionFileNameLimit);
+    ui_->id1007->installEventFilter(new RefusedCharacterFilter(ui_->id1007));
     SetUpDeviceList(*ui_->id1001, *ui_->id1003, kDefaultColumnMask);
     connect(ui_->id1008, &QPushButton::clicked, this, &COptView::ChooseFile);
     connect(ui_->id1005, &QPushButton::clicked, this, &COptView::SaveBatch);
@@ -71,9 +65,8 @@ void COptView::ChooseFile() {
         return;
     const QString path = chooser.selectedFiles().front();
     const QString name = QFileInfo(path).fileName();
-    const std::string cp932Name = kit::ToCp932(name);
-    // A character CP932 cannot hold would come back as "?".
-    if (kit::ToQString(cp932Name) != name || !IsValidOptionFileName(cp932Name)) {
+    const std::string cp932Name = kit::ToCp932ForCheck(name);
+    if (!IsValidOptionFileName(cp932Name)) {
         ShowStopMessage(msg::kBadFileName);
         return;
     }
