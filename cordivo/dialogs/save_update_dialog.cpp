@@ -88,7 +88,7 @@ void SaveUpdateDialog::ChooseFolder() {
         return;
     }
     const QString path = QDir::toNativeSeparators(chooser.selectedFiles().front());
-    TakeFolder(ToCp932(path.endsWith(QDir::separator()) ? path : path + QDir::separator()));
+    TakeFolder(ToCp932ForCheck(path.endsWith(QDir::separator()) ? path : path + QDir::separator()));
 }
 
 // The folder check; a folder that passes is shown and may be updated from.
