@@ -1,0 +1,82 @@
+#include "cordivo/dialogs/form_binding.h"
+
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QValidator>
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+// Refuses an edit that makes the text longer than the limit. A line edit
+// keeps a text set by the program even when it is refused, and lets the user
+// shorten it; only a valid text is held to the limit.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int bytes, QObject* parent) : QValidator(parent), bytes_(bytes) {}
+    State validate(QString& input, int&) const override {
+        return ToCp932(input).size() <= static_cast<std::size_t>(bytes_) ? Acceptable : Invalid;
+    }
+
+private:
+    int bytes_;
+};
+
+std::size_t StoredLength(const QString& text) {
+    return ToCp932(text).size() + static_cast<std::size_t>(text.count(QLatin1Char('\n')));
+}
+
+} // namespace
+
+FormText FormTextOf(const QString& text) {
+    return FormText(ToCp932(text), FitsCp932(text));
+}
+
+void LimitTyping(QLineEdit* edit, int bytes) {
+    edit->setValidator(new TypingLimit(bytes, edit));
+}
+
+// The text before the last edit, kept on the edit, to go back to when an
+// edit grows it beyond the limit.
+constexpr char kAcceptedText[] = "kitAcceptedText";
+
+void LimitTyping(QPlainTextEdit* edit, int bytes) {
+    edit->setProperty(kAcceptedText, edit->toPlainText());
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, bytes] {
+        const QString text = edit->toPlainText();
+        const QString before = edit->property(kAcceptedText).toString();
+        const auto limit = static_cast<std::size_t>(bytes);
+        if (StoredLength(text) > limit && StoredLength(text) > StoredLength(before)) {
+            const int cursor =
+                edit->textCursor().position() - static_cast<int>(text.size() - before.size());
+            const QSignalBlocker block(edit);
+            edit->setPlainText(before);
+            QTextCursor restored = edit->textCursor();
+            restored.setPosition(std::clamp(cursor, 0, static_cast<int>(before.size())));
+            edit->setTextCursor(restored);
+            return;
+        }
+        edit->setProperty(kAcceptedText, text);
+    });
+}
+
+void SetShownText(QPlainTextEdit* edit, const QString& text) {
+    edit->setProperty(kAcceptedText, text);
+    edit->setPlainText(text);
+}
+
+QWidget* ControlById(QWidget& dialog, int id) {
+    return dialog.findChild<QWidget*>(QStringLiteral("id") + QString::number(id));
+}
+
+void ShowFailure(QWidget& dialog, const FormFailure& failure) {
+    ui::ShowStop(&dialog, failure.message);
+    if (QWidget* control = ControlById(dialog, failure.control)) {
+        control->setFocus();
+    }
+}
+
+} // namespace kit
