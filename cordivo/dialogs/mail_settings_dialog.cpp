@@ -1,6 +1,5 @@
 #include "cordivo/dialogs/mail_settings_dialog.h"
 
-#include "common/platform/atomic_file.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "cordivo/data/data_files.h"
@@ -54,10 +53,11 @@ bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool MailSettingsDialog::ShowFetchedData() {
     const auto path = LocalPath(exchange().PathOf(DataFile::Mail));
-    if (!path || !ReadWholeFile(*path)) {
+    const auto values = path ? cordivo::ReadMailSection(*path) : std::nullopt;
+    if (!values) {
         return false;
     }
-    form_.Load(cordivo::ReadMailSection(*path));
+    form_.Load(*values);
     const MailView view = form_.View();
     ui_->id1051->setText(ToQString(view.name));
     ui_->id1054->setText(ToQString(view.mailAddress));

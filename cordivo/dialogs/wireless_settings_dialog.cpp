@@ -1,6 +1,5 @@
 #include "cordivo/dialogs/wireless_settings_dialog.h"
 
-#include "common/platform/atomic_file.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
@@ -53,10 +52,11 @@ WirelessSettingsDialog::~WirelessSettingsDialog() = default;
 
 bool WirelessSettingsDialog::ShowFetchedData() {
     const auto path = LocalPath(exchange().PathOf(DataFile::Wireless));
-    if (!path || !ReadWholeFile(*path)) {
+    const auto values = path ? cordivo::ReadWirelessSection(*path) : std::nullopt;
+    if (!values) {
         return false;
     }
-    form_.Load(cordivo::ReadWirelessSection(*path));
+    form_.Load(*values);
 
     FillProfileList();
     {
