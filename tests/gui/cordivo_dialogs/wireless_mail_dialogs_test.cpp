@@ -17,15 +17,18 @@
 #include "cordivo/forms/form_checks.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace kit {
 namespace {
@@ -377,6 +380,37 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     expected.checkIntervalFlag = "0"; // the interval stays 15
     EXPECT_EQ(dir_.Read(DataFile(cordivo::DataFile::Mail)),
               SectionFile("Mail", cordivo::MailEntries(expected)));
+}
+
+// Every control the user operates is named for assistive tools: a button or
+// box by its text, an edit or list by its label (the label's relation; an
+// edit takes the label's text as its name).
+TEST_F(SettingsDialogsTest, EveryControlIsNamedByItsLabelOrText) {
+    WirelessSettingsDialog wireless(run_);
+    MailSettingsDialog mail(run_);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&wireless, &mail}) {
+        std::map<QWidget*, QString> labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            labels[label->buddy()] = label->text();
+        }
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            const std::string id = control->objectName().toStdString();
+            if (!id.starts_with("id")) {
+                continue;
+            }
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_FALSE(button->text().isEmpty()) << id;
+                continue;
+            }
+            ASSERT_TRUE(labels.count(control)) << id << " has no label";
+            EXPECT_FALSE(labels[control].isEmpty()) << id;
+            if (qobject_cast<QLineEdit*>(control) != nullptr) {
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                          labels[control])
+                    << id;
+            }
+        }
+    }
 }
 
 TEST_F(SettingsDialogsTest, MainDialogButtonsOpenTheDialogs) {
