@@ -14,6 +14,7 @@
 #include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/wireless_settings_dialog.h"
+#include "cordivo/forms/cordivo_strings.h"
 #include "cordivo/forms/form_checks.h"
 #include "tests/support/temp_dir.h"
 
@@ -244,6 +245,26 @@ TEST_F(SettingsDialogsTest, WirelessFileThatCannotBeWrittenIsNotSent) {
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{cordivo::DataFileWriteFailedText()});
     EXPECT_TRUE(posted_.empty());
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The link reports a good fetch but the file is not there to read: a failed
+// fetch (0xFF06), and nothing is written back.
+TEST_F(SettingsDialogsTest, AFetchedFileThatCannotBeReadClosesTheDialog) {
+    const auto check = [&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        router_.PostResult({RESULT_RECEIVE, 1, 0});
+        QApplication::processEvents();
+        EXPECT_EQ(messages_.Texts(), std::vector<std::string>{LinkErrorText(
+                                         Sjis("データの取得に失敗しました"), kErrorDataFile)});
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "DATA"));
+        messages_.Clear();
+    };
+    WirelessSettingsDialog wireless(run_);
+    check(wireless);
+    MailSettingsDialog mail(run_);
+    check(mail);
 }
 
 TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
