@@ -25,6 +25,7 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
       interactive_(!run.commandLine.automatic()) {
     ui_->setupUi(this);
     FinishTemplate();
+    PressButtonsWithEnter(); // unlike the settings dialogs; there is no default button
     setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));
     run_.router->SetCurrentResultWindow(this);
 

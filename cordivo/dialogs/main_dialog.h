@@ -4,8 +4,8 @@
 // the handset as soon as it opens; in the interactive modes it then offers
 // the settings dialogs, in the automatic modes it runs one job by itself and
 // logs out. Escape, the exit button and closing the window ask before
-// logging out. Results of the link arrive while it is the current result
-// window.
+// logging out; Enter presses the focused button. Results of the link arrive while it is the current
+// result window.
 
 #include "common/ui/kit_dialog.h"
 #include "cordivo/dialogs/cordivo_run.h"
