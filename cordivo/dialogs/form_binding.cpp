@@ -3,41 +3,17 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QValidator>
 #include <algorithm>
 
 namespace kit {
 namespace {
-
-// Refuses an edit that makes the text longer than the limit. A line edit
-// keeps a text set by the program even when it is refused, and lets the user
-// shorten it; only a valid text is held to the limit.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int bytes, QObject* parent) : QValidator(parent), bytes_(bytes) {}
-    State validate(QString& input, int&) const override {
-        return ToCp932(input).size() <= static_cast<std::size_t>(bytes_) ? Acceptable : Invalid;
-    }
-
-private:
-    int bytes_;
-};
 
 std::size_t StoredLength(const QString& text) {
     return ToCp932(text).size() + static_cast<std::size_t>(text.count(QLatin1Char('\n')));
 }
 
 } // namespace
-
-FormText FormTextOf(const QString& text) {
-    return FormText(ToCp932(text), FitsCp932(text));
-}
-
-void LimitTyping(QLineEdit* edit, int bytes) {
-    edit->setValidator(new TypingLimit(bytes, edit));
-}
 
 // The text before the last edit, kept on the edit, to go back to when an
 // edit grows it beyond the limit.

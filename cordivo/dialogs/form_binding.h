@@ -1,28 +1,22 @@
 #pragma once
 
-// What the settings dialogs need to bind widgets to their form models: the
-// text of an edit as the checks see it, limits that restrict typing only, and
-// showing a failed check.
+// What the settings dialogs need to bind widgets to their form models beside
+// the kit's shared pieces (ui::LimitTyping for line edits, ToCp932ForCheck
+// for the texts the checks see): a typing limit for a multi-line edit, the
+// control of a template ID and showing a failed check.
 
 #include "cordivo/forms/form_checks.h"
 
 #include <QString>
 
-class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
 namespace kit {
 
-// CP932 text of a widget's text; a character CP932 cannot hold marks it.
-FormText FormTextOf(const QString& text);
-
-// The edit takes no more typing once its text holds `bytes` CP932 bytes. A
-// longer text put in by the program is shown whole; the dialog's check
-// decides about it.
-void LimitTyping(QLineEdit* edit, int bytes);
-// The same for a multi-line edit, a line break counting as two bytes (as it
-// is stored). Its text is put in with SetShownText.
+// A multi-line edit takes no more typing once its text holds `bytes` CP932
+// bytes, a line break counting as two (as it is stored). A longer text put in
+// with SetShownText is shown whole; the dialog's check decides about it.
 void LimitTyping(QPlainTextEdit* edit, int bytes);
 void SetShownText(QPlainTextEdit* edit, const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
+#include "common/ui/typing_limit.h"
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/section_files.h"
 #include "cordivo/dialogs/form_binding.h"
@@ -26,13 +27,13 @@ MailSettingsDialog::MailSettingsDialog(CordivoRun& run, QWidget* parent)
     FinishTemplate();
     for (QLineEdit* edit :
          {ui_->id1051, ui_->id1054, ui_->id1055, ui_->id1056, ui_->id1057, ui_->id1008}) {
-        LimitTyping(edit, kMailTextLimit);
+        ui::LimitTyping(*edit, kMailTextLimit);
     }
-    LimitTyping(ui_->id1010, kMailPortLimit);
-    LimitTyping(ui_->id1011, kMailPortLimit);
-    LimitTyping(ui_->id1009, kMailPasswordLimit);
+    ui::LimitTyping(*ui_->id1010, kMailPortLimit);
+    ui::LimitTyping(*ui_->id1011, kMailPortLimit);
+    ui::LimitTyping(*ui_->id1009, kMailPasswordLimit);
     LimitTyping(ui_->id1015, kMailSignatureLimit);
-    LimitTyping(ui_->id1012, kMailIntervalLimit);
+    ui::LimitTyping(*ui_->id1012, kMailIntervalLimit);
 
     connect(ui_->id1029, &QPushButton::clicked, this, &SettingsDialog::Update);
     connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
@@ -79,21 +80,21 @@ bool MailSettingsDialog::ShowFetchedData() {
 
 bool MailSettingsDialog::StoreForUpdate() {
     MailInput input;
-    input.name = FormTextOf(ui_->id1051->text());
-    input.mailAddress = FormTextOf(ui_->id1054->text());
-    input.replyAddress = FormTextOf(ui_->id1055->text());
-    input.popServer = FormTextOf(ui_->id1056->text());
-    input.smtpServer = FormTextOf(ui_->id1057->text());
+    input.name = ToCp932ForCheck(ui_->id1051->text());
+    input.mailAddress = ToCp932ForCheck(ui_->id1054->text());
+    input.replyAddress = ToCp932ForCheck(ui_->id1055->text());
+    input.popServer = ToCp932ForCheck(ui_->id1056->text());
+    input.smtpServer = ToCp932ForCheck(ui_->id1057->text());
     input.popBeforeSmtpIndex = ui_->id1073->currentIndex();
-    input.popPort = FormTextOf(ui_->id1010->text());
-    input.smtpPort = FormTextOf(ui_->id1011->text());
-    input.account = FormTextOf(ui_->id1008->text());
-    input.password = FormTextOf(ui_->id1009->text());
+    input.popPort = ToCp932ForCheck(ui_->id1010->text());
+    input.smtpPort = ToCp932ForCheck(ui_->id1011->text());
+    input.account = ToCp932ForCheck(ui_->id1008->text());
+    input.password = ToCp932ForCheck(ui_->id1009->text());
     input.serverCopyIndex = ui_->id1031->currentIndex();
     input.signatureInsIndex = ui_->id1030->currentIndex();
-    input.signature = FormTextOf(ui_->id1015->toPlainText());
+    input.signature = ToCp932ForCheck(ui_->id1015->toPlainText());
     input.quoteIndex = ui_->id1032->currentIndex();
-    input.checkInterval = FormTextOf(ui_->id1012->text());
+    input.checkInterval = ToCp932ForCheck(ui_->id1012->text());
     if (const auto failure = form_.Store(input)) {
         ShowFailure(*this, *failure);
         return false;

@@ -3,6 +3,7 @@
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
+#include "common/ui/typing_limit.h"
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/section_files.h"
 #include "cordivo/dialogs/form_binding.h"
@@ -28,12 +29,12 @@ WirelessSettingsDialog::WirelessSettingsDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::WirelessSettingsDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    LimitTyping(ui_->id1060, kSsidLimit);
-    LimitTyping(ui_->id1061, kKeyLimit);
+    ui::LimitTyping(*ui_->id1060, kSsidLimit);
+    ui::LimitTyping(*ui_->id1061, kKeyLimit);
     for (QLineEdit* address : {ui_->id1008, ui_->id1009, ui_->id1010, ui_->id1062}) {
-        LimitTyping(address, kAddressLimit);
+        ui::LimitTyping(*address, kAddressLimit);
     }
-    LimitTyping(ui_->id1004, kPortLimit);
+    ui::LimitTyping(*ui_->id1004, kPortLimit);
 
     connect(ui_->id1058, &QComboBox::currentIndexChanged, this,
             &WirelessSettingsDialog::ShowProfile);
@@ -132,14 +133,14 @@ void WirelessSettingsDialog::LockAddresses() {
 
 bool WirelessSettingsDialog::StoreShownProfile() {
     WirelessProfileInput input;
-    input.ssid = FormTextOf(ui_->id1060->text());
+    input.ssid = ToCp932ForCheck(ui_->id1060->text());
     input.encryptionIndex = ui_->id1059->currentIndex();
-    input.key = FormTextOf(ui_->id1061->text());
+    input.key = ToCp932ForCheck(ui_->id1061->text());
     input.dhcpIndex = ui_->id1038->currentIndex();
     QLineEdit* const addresses[] = {ui_->id1008, ui_->id1009, ui_->id1010,
                                     ui_->id1062, ui_->id1011, ui_->id1068};
     for (std::size_t i = 0; i < input.addresses.size(); ++i) {
-        input.addresses[i] = FormTextOf(addresses[i]->text());
+        input.addresses[i] = ToCp932ForCheck(addresses[i]->text());
     }
     if (const auto failure = form_.StoreProfile(SelectedProfile(), input)) {
         ShowFailure(*this, *failure);
@@ -166,7 +167,7 @@ bool WirelessSettingsDialog::StoreForUpdate() {
     }
     FillProfileList();
     WirelessGeneralInput input;
-    input.port = FormTextOf(ui_->id1004->text());
+    input.port = ToCp932ForCheck(ui_->id1004->text());
     input.dataRateIndex = ui_->id1065->currentIndex();
     for (std::size_t i = 0; i < kWirelessChannelBoxes.size(); ++i) {
         const auto* box = qobject_cast<QCheckBox*>(ControlById(*this, kWirelessChannelBoxes[i]));

@@ -27,16 +27,16 @@ template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte o
 
 // A name holds no character of the forbidden set and, so that it stays on
 // its line of the data file, no control byte.
-bool IsValidName(const FormText& name) {
-    return name.fitsCp932 && EverySingleByte(name.cp932, [](unsigned char byte) {
-               return kForbiddenInName.find(static_cast<char>(byte)) == std::string_view::npos &&
-                      byte >= 0x20 && byte != 0x7F;
-           });
+bool IsValidName(std::string_view name) {
+    return EverySingleByte(name, [](unsigned char byte) {
+        return kForbiddenInName.find(static_cast<char>(byte)) == std::string_view::npos &&
+               byte >= 0x20 && byte != 0x7F && byte != static_cast<unsigned char>(kNoCp932Form);
+    });
 }
 
 // Length, then every byte printable ASCII (space included).
-std::optional<FormFailure> CheckAscii(int control, const FormText& text, std::size_t limit) {
-    if (text.cp932.size() > limit) {
+std::optional<FormFailure> CheckAscii(int control, const std::string& text, std::size_t limit) {
+    if (text.size() > limit) {
         return TooLong(control);
     }
     if (!AllBytesIn(text, 0x20, 0x7E)) {
@@ -45,11 +45,11 @@ std::optional<FormFailure> CheckAscii(int control, const FormText& text, std::si
     return std::nullopt;
 }
 
-std::optional<FormFailure> CheckPort(int control, const FormText& text) {
-    if (text.cp932.size() > static_cast<std::size_t>(kMailPortLimit)) {
+std::optional<FormFailure> CheckPort(int control, const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(kMailPortLimit)) {
         return TooLong(control);
     }
-    if (!text.fitsCp932 || !IsPlainNumber(text.cp932, 1, 65535)) {
+    if (!IsPlainNumber(text, 1, 65535)) {
         return Invalid(control);
     }
     return std::nullopt;
@@ -132,17 +132,17 @@ MailView MailForm::View() const {
 }
 
 std::optional<FormFailure> MailForm::Store(const MailInput& input) {
-    if (input.name.cp932.size() > static_cast<std::size_t>(kMailTextLimit)) {
+    if (input.name.size() > static_cast<std::size_t>(kMailTextLimit)) {
         return TooLong(kMailName);
     }
     if (!IsValidName(input.name)) {
         return Invalid(kMailName);
     }
-    values_.userName = input.name.cp932;
+    values_.userName = input.name;
 
     const struct {
         int control;
-        const FormText& text;
+        const std::string& text;
         std::string& value;
     } addresses[] = {
         {kMailAddress, input.mailAddress, values_.mailAddr},
@@ -154,7 +154,7 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
         if (auto failure = CheckAscii(address.control, address.text, kMailTextLimit)) {
             return failure;
         }
-        address.value = address.text.cp932;
+        address.value = address.text;
     }
 
     values_.popBeforeSmtp = ZeroOrOne(input.popBeforeSmtpIndex);
@@ -162,42 +162,43 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
     if (auto failure = CheckAscii(kMailAccount, input.account, kMailTextLimit)) {
         return failure;
     }
-    values_.popAccount = input.account.cp932;
+    values_.popAccount = input.account;
     if (auto failure = CheckAscii(kMailPassword, input.password, kMailPasswordLimit)) {
         return failure;
     }
-    values_.popPassword = input.password.cp932;
+    values_.popPassword = input.password;
 
     if (auto failure = CheckPort(kMailPopPort, input.popPort)) {
         return failure;
     }
-    values_.popPort = input.popPort.cp932;
+    values_.popPort = input.popPort;
     if (auto failure = CheckPort(kMailSmtpPort, input.smtpPort)) {
         return failure;
     }
-    values_.smtpPort = input.smtpPort.cp932;
+    values_.smtpPort = input.smtpPort;
 
     values_.storeCopy = ZeroOrOne(input.serverCopyIndex);
     values_.signatureIns = ZeroOrOne(input.signatureInsIndex);
 
-    const std::string signature = StoredSignature(input.signature.cp932);
+    const std::string signature = StoredSignature(input.signature);
     if (signature.size() > static_cast<std::size_t>(kMailSignatureLimit)) {
         return TooLong(kMailSignature);
     }
-    const bool noHalfWidthKatakana =
-        EverySingleByte(signature, [](unsigned char byte) { return byte < 0xA0 || byte > 0xDF; });
-    if (!input.signature.fitsCp932 || !noHalfWidthKatakana) {
+    const bool noHalfWidthKatakana = EverySingleByte(signature, [](unsigned char byte) {
+        return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
+    });
+    if (!noHalfWidthKatakana) {
         return Invalid(kMailSignature);
     }
     values_.signature = signature;
 
     values_.quote = ZeroOrOne(input.quoteIndex);
 
-    const std::string& interval = input.checkInterval.cp932;
+    const std::string& interval = input.checkInterval;
     if (interval.empty() || interval.size() > static_cast<std::size_t>(kMailIntervalLimit)) {
         return TooLong(kMailCheckInterval);
     }
-    if (!input.checkInterval.fitsCp932 || !IsPlainNumber(interval, 0, 60)) {
+    if (!IsPlainNumber(interval, 0, 60)) {
         return Invalid(kMailCheckInterval);
     }
     if (interval == "0") {

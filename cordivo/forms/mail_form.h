@@ -56,17 +56,17 @@ struct MailView {
     bool operator==(const MailView&) const = default;
 };
 
-// The controls as the user left them; the signature with "\n" (or "\r\n")
-// line breaks.
+// The controls as the user left them (texts for the checks); the signature
+// with "\n" (or "\r\n") line breaks.
 struct MailInput {
-    FormText name, mailAddress, replyAddress, popServer, smtpServer;
+    std::string name, mailAddress, replyAddress, popServer, smtpServer;
     int popBeforeSmtpIndex = 0;
-    FormText popPort, smtpPort, account, password;
+    std::string popPort, smtpPort, account, password;
     int serverCopyIndex = 0;
     int signatureInsIndex = 0;
-    FormText signature;
+    std::string signature;
     int quoteIndex = 0;
-    FormText checkInterval;
+    std::string checkInterval;
 };
 
 // The signature as stored: each line break (CR LF, CR or LF) as the two

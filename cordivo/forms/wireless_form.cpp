@@ -54,19 +54,18 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-std::optional<FormFailure> CheckAddress(int control, const FormText& text) {
-    if (text.cp932.size() > static_cast<std::size_t>(kAddressLimit)) {
+std::optional<FormFailure> CheckAddress(int control, const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(kAddressLimit)) {
         return TooLong(control);
     }
-    if (text.cp932.empty()) {
+    if (text.empty()) {
         return std::nullopt;
     }
-    if (!text.fitsCp932 || !IsValidServerAddress(text.cp932)) {
+    if (!IsValidServerAddress(text)) {
         return Invalid(control);
     }
-    if (control == kWirelessSubnetMask &&
-        (text.cp932.find("0.0.0.0") != std::string::npos ||
-         text.cp932.find("255.255.255.255") != std::string::npos)) {
+    if (control == kWirelessSubnetMask && (text.find("0.0.0.0") != std::string::npos ||
+                                           text.find("255.255.255.255") != std::string::npos)) {
         return Invalid(control);
     }
     return std::nullopt;
@@ -149,18 +148,18 @@ std::optional<FormFailure> WirelessForm::StoreProfile(int index,
     }
     WirelessProfileValues& profile = values_.profiles[index];
 
-    if (input.ssid.cp932.size() > static_cast<std::size_t>(kSsidLimit)) {
+    if (input.ssid.size() > static_cast<std::size_t>(kSsidLimit)) {
         return TooLong(kWirelessSsid);
     }
     if (!AllBytesIn(input.ssid, 0x21, 0x7E)) {
         return Invalid(kWirelessSsid);
     }
-    profile.ssid = input.ssid.cp932;
+    profile.ssid = input.ssid;
 
     profile.securityMode = EncryptionType(input.encryptionIndex);
 
-    const std::string& key = input.key.cp932;
-    if (!input.key.fitsCp932 || key.size() != KeyLength(input.encryptionIndex) ||
+    const std::string& key = input.key;
+    if (key.size() != KeyLength(input.encryptionIndex) ||
         !std::all_of(key.begin(), key.end(), IsHexDigit)) {
         return Invalid(kWirelessKey);
     }
@@ -173,19 +172,19 @@ std::optional<FormFailure> WirelessForm::StoreProfile(int index,
         if (auto failure = CheckAddress(kWirelessAddressControls[i], input.addresses[i])) {
             return failure;
         }
-        *addresses[i] = Octets(input.addresses[i].cp932);
+        *addresses[i] = Octets(input.addresses[i]);
     }
     return std::nullopt;
 }
 
 std::optional<FormFailure> WirelessForm::StoreGeneral(const WirelessGeneralInput& input) {
-    if (input.port.cp932.size() > static_cast<std::size_t>(kPortLimit)) {
+    if (input.port.size() > static_cast<std::size_t>(kPortLimit)) {
         return TooLong(kWirelessPort);
     }
-    if (!input.port.fitsCp932 || !IsPlainNumber(input.port.cp932, 1, 65535)) {
+    if (!IsPlainNumber(input.port, 1, 65535)) {
         return Invalid(kWirelessPort);
     }
-    values_.wirelessPort = input.port.cp932;
+    values_.wirelessPort = input.port;
 
     values_.dataRate = std::to_string(std::clamp(input.dataRateIndex, 0, 4) + 1);
 

@@ -61,13 +61,13 @@ struct WirelessProfileView {
     bool operator==(const WirelessProfileView&) const = default;
 };
 
-// The profile controls as the user left them.
+// The profile controls as the user left them (texts for the checks).
 struct WirelessProfileInput {
-    FormText ssid;
+    std::string ssid;
     int encryptionIndex = 0;
-    FormText key;
+    std::string key;
     int dhcpIndex = 0;
-    std::array<FormText, 6> addresses;
+    std::array<std::string, 6> addresses;
 };
 
 // What the other controls show.
@@ -80,7 +80,7 @@ struct WirelessGeneralView {
 };
 
 struct WirelessGeneralInput {
-    FormText port;
+    std::string port;
     int dataRateIndex = 0;
     std::array<bool, 13> channels{};
 };

@@ -113,6 +113,9 @@ TEST(MailFormTest, UpdateChecksEachControlInOrder) {
          TooLong(kMailSignature), nullptr},
         {"signature with half-width katakana", [](MailInput& in) { in.signature = Sjis("ｶﾀｶﾅ"); },
          Invalid(kMailSignature), nullptr},
+        {"signature with a character CP932 lacks",
+         [](MailInput& in) { in.signature = std::string("Sales") + kNoCp932Form; },
+         Invalid(kMailSignature), nullptr},
         {"signature in double-byte characters",
          [](MailInput& in) { in.signature = Sjis("カタカナ"); }, std::nullopt, nullptr},
         {"interval 0 keeps the interval", [](MailInput& in) { in.checkInterval = "0"; },
@@ -149,9 +152,7 @@ TEST(MailFormTest, UpdateChecksEachControlInOrder) {
         {"name with a line break", [](MailInput& in) { in.name = "Taro\r\nUserName=x"; },
          Invalid(kMailName), nullptr},
         {"name with a character CP932 lacks",
-         [](MailInput& in) {
-             in.name = FormText{"Ren?e", false};
-         },
+         [](MailInput& in) { in.name = std::string("Ren") + kNoCp932Form + "e"; },
          Invalid(kMailName), nullptr},
         {"name in half-width katakana", [](MailInput& in) { in.name = Sjis("ﾀﾛｳ"); }, std::nullopt,
          nullptr},

@@ -129,9 +129,7 @@ TEST(WirelessFormTest, StoringAProfileChecksEachControlInOrder) {
         {"SSID with a space", [](WirelessProfileInput& in) { in.ssid = "my office"; },
          Invalid(kWirelessSsid), nullptr},
         {"SSID with a character CP932 lacks",
-         [](WirelessProfileInput& in) {
-             in.ssid = FormText{"caf?", false};
-         },
+         [](WirelessProfileInput& in) { in.ssid = std::string("caf") + kNoCp932Form; },
          Invalid(kWirelessSsid), nullptr},
         {"empty SSID", [](WirelessProfileInput& in) { in.ssid = ""; }, std::nullopt,
          [](const WirelessProfileValues& p) { EXPECT_EQ(p.ssid, ""); }},
