@@ -9,15 +9,15 @@
 namespace kit {
 namespace {
 
+// The text before the last edit, kept on the edit, to go back to when an
+// edit grows it beyond the limit.
+constexpr char kAcceptedText[] = "kitAcceptedText";
+
 std::size_t StoredLength(const QString& text) {
     return ToCp932(text).size() + static_cast<std::size_t>(text.count(QLatin1Char('\n')));
 }
 
 } // namespace
-
-// The text before the last edit, kept on the edit, to go back to when an
-// edit grows it beyond the limit.
-constexpr char kAcceptedText[] = "kitAcceptedText";
 
 void LimitTyping(QPlainTextEdit* edit, int bytes) {
     edit->setProperty(kAcceptedText, edit->toPlainText());
