@@ -9,9 +9,11 @@
 #include "skyvane/cli/device_list_output.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <atomic>
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const cli::Options& options = *parsed.options;
+    if (options.verbose)
+        QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
+                                         QStringLiteral(".debug=true"));
 
     kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
     kit::LocateSettingsFile(settings);
