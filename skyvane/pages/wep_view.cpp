@@ -133,12 +133,14 @@ void CWepView::PasteKey() {
     if (type.code == kEncryptionNone)
         return;
     ui_->id1013->clear();
-    const std::string clipboard = kit::ToCp932(QGuiApplication::clipboard()->text());
+    // A character CP932 cannot hold is dropped with the other non-key
+    // characters, not taken as a "?".
+    const std::string clipboard = kit::ToCp932ForCheck(QGuiApplication::clipboard()->text());
     ui_->id1013->setText(kit::ToQString(FilterPastedKey(type, clipboard)));
 }
 
 void CWepView::StartBatch() {
-    const std::string key = kit::ToCp932(ui_->id1013->text());
+    const std::string key = kit::ToCp932ForCheck(ui_->id1013->text());
     const int message =
         QueueEncryptionBatch(List().Selection(), CheckedBand(), SelectedType(), key, batch_);
     if (message != 0) {

@@ -152,6 +152,10 @@ TEST_F(WepViewTest, KeyControlsFollowTheType) {
         QStringLiteral("01:23:AB:cd:EF:45:67:89:aa:bb:cc:dd:ee:ff"));
     Action("id32772")->trigger();
     EXPECT_EQ(key->text(), QStringLiteral("0123abcdef456789aabbccddee"));
+    SelectType("TKIP(WPA-PSK)(ASCII文字8～63桁)");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("my\U0001F600pass phrase"));
+    Action("id32772")->trigger();
+    EXPECT_EQ(key->text(), QStringLiteral("mypassphrase")); // no "?" for the emoji
 }
 
 TEST_F(WepViewTest, RefusesABatchBeforeItStarts) {

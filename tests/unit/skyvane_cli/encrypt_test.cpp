@@ -26,6 +26,7 @@ TEST(EncryptOptions, AcceptsAndRejects) {
         {"--settings x.ini encrypt --band bg --type tkip --generate-key --select 10.0.0.1,10.0.0.2",
          true},
         {"encrypt --band a --type none --select 10.0.0.1", true},
+        {"--verbose encrypt --band a --type none --select 10.0.0.1", true},
         {"encrypt --band a --type none --key abc --select 10.0.0.1",
          true}, // 114 later, as the page
         {"encrypt --band g --type wep64 --key 0123456789 --select 10.0.0.1", false},
