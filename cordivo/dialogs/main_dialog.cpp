@@ -5,6 +5,8 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
+#include "cordivo/dialogs/operation_settings_dialog.h"
+#include "cordivo/dialogs/phone_book_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
@@ -32,8 +34,16 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     about->setObjectName(QStringLiteral("id16"));
     connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
 
-    // The settings dialogs of the other buttons open from here once they
-    // exist; until then their buttons do nothing.
+    // Each button runs its dialog; a button whose dialog is not part of this
+    // program yet does nothing.
+    connect(ui_->id1000, &QPushButton::clicked, this, [this] {
+        PhoneBookDialog phoneBook(run_, this);
+        RunFromMenu(phoneBook);
+    });
+    connect(ui_->id1004, &QPushButton::clicked, this, [this] {
+        OperationSettingsDialog operation(run_, this);
+        RunFromMenu(operation);
+    });
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
     connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
     connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
