@@ -22,6 +22,7 @@ PhoneBookEntryDialog::PhoneBookEntryDialog(const std::string& memoryNumber,
     ui_->id1076->setText(ToQString(texts.reading));
     ui_->id1004->setText(ToQString(texts.mail));
     ui_->id1005->setText(ToQString(texts.telNumber));
+    ui_->id1075->setFocus();
     connect(ui_->id1034, &QPushButton::clicked, this, &PhoneBookEntryDialog::Register);
     connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
 }
