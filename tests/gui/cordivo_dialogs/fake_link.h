@@ -7,7 +7,9 @@
 #include "cordivo/dialogs/cordivo_run.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -65,6 +67,20 @@ public:
 // A control of a dialog by its template ID.
 template <typename Widget> Widget* Control(QWidget& dialog, int id) {
     return dialog.findChild<Widget*>(QStringLiteral("id") + QString::number(id));
+}
+
+// The controls of a dialog (objects named by their template ID) that an
+// assistive technology would find without a name.
+inline std::vector<std::string> ControlsWithoutName(QWidget& dialog) {
+    std::vector<std::string> unnamed;
+    for (QWidget* control :
+         dialog.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")))) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (accessible == nullptr || accessible->text(QAccessible::Name).trimmed().isEmpty()) {
+            unnamed.push_back(control->objectName().toStdString());
+        }
+    }
+    return unnamed;
 }
 
 } // namespace kit::test

@@ -8,6 +8,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/data/section_files.h"
+#include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/dialogs/melody_editor_dialog.h"
 #include "cordivo/dialogs/melody_rename_dialog.h"
 #include "cordivo/dialogs/operation_settings_dialog.h"
@@ -269,6 +270,48 @@ TEST_F(OperationSettingsDialogTest, TheEditorTakesNoSixthFile) {
     Button(*dialog, 1030)->click();
     EXPECT_TRUE(modals.done());
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(OperationSettingsDialogTest, EveryControlHasAName) {
+    auto dialog = Open({}, {{"a.mid", "a"}});
+    MelodyEditorForm form(link_.session.folders);
+    ASSERT_EQ(form.Open({"a.mid"}), std::nullopt);
+    MelodyEditorDialog editor(form, link_.session.folders.programFolder);
+    MelodyRenameDialog rename("a.mid");
+    for (QWidget* window : std::initializer_list<QWidget*>{dialog.get(), &editor, &rename}) {
+        EXPECT_EQ(test::ControlsWithoutName(*window), std::vector<std::string>{})
+            << window->windowTitle().toStdString();
+    }
+}
+
+// The menu's "アドレス帳編集" and "ＩＰＣＬ動作設定" run their dialogs, which
+// fetch with their kinds; the menu takes the results again afterwards.
+TEST_F(OperationSettingsDialogTest, MainDialogButtonsOpenTheDialogs) {
+    CordivoMainDialog menu(link_.run);
+    menu.show();
+    link_.Deliver(RESULT_CONNECT, 1);
+    struct Case {
+        int button;
+        const char* title;
+        std::uint32_t kind;
+    };
+    const Case cases[] = {{1000, "アドレス帳", 2}, {1004, "ＩＰコードレス動作設定", 5}};
+    for (const auto& c : cases) {
+        link_.posted.clear();
+        QString title;
+        ui::ModalScript modal([&](QDialog& opened) {
+            title = opened.windowTitle();
+            QApplication::sendPostedEvents(&opened, SettingsDialog::kStartEvent);
+            EXPECT_EQ(link_.router.CurrentResultWindow(), &opened);
+            ProcessingDialog::Close();
+            opened.reject();
+            return opened.result();
+        });
+        Button(menu, c.button)->click();
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_EQ(link_.posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, c.kind, 0}}));
+        EXPECT_EQ(link_.router.CurrentResultWindow(), &menu);
+    }
 }
 
 } // namespace

@@ -15,10 +15,8 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -339,26 +337,11 @@ TEST_F(PhoneBookDialogTest, UpdateWritesTheWholeBookThenSends) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(PhoneBookDialogTest, EveryControlHasAnAccessibleName) {
+TEST_F(PhoneBookDialogTest, EveryControlHasAName) {
     auto dialog = Open(BookOf({}));
     PhoneBookEntryDialog editor("000", {});
-    for (QWidget* window : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(&editor)}) {
-        for (QWidget* control :
-             window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")))) {
-            const auto* label = [&]() -> QLabel* {
-                for (QLabel* l : window->findChildren<QLabel*>()) {
-                    if (l->buddy() == control) {
-                        return l;
-                    }
-                }
-                return nullptr;
-            }();
-            const auto* button = qobject_cast<QPushButton*>(control);
-            EXPECT_TRUE(label != nullptr || (button && !button->text().isEmpty()) ||
-                        !control->accessibleName().isEmpty())
-                << control->objectName().toStdString();
-        }
-    }
+    EXPECT_EQ(test::ControlsWithoutName(*dialog), std::vector<std::string>{});
+    EXPECT_EQ(test::ControlsWithoutName(editor), std::vector<std::string>{});
 }
 
 } // namespace
