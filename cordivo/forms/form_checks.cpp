@@ -22,11 +22,11 @@ FormFailure Invalid(int control) {
     return {control, InvalidText()};
 }
 
-bool AllBytesIn(const FormText& text, unsigned char first, unsigned char last) {
-    return text.fitsCp932 && std::all_of(text.cp932.begin(), text.cp932.end(), [&](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return byte >= first && byte <= last;
-           });
+bool AllBytesIn(std::string_view cp932, unsigned char first, unsigned char last) {
+    return std::all_of(cp932.begin(), cp932.end(), [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= first && byte <= last;
+    });
 }
 
 bool IsPlainNumber(std::string_view text, long min, long max) {
@@ -36,13 +36,6 @@ bool IsPlainNumber(std::string_view text, long min, long max) {
     }
     const long value = std::stol(std::string(text));
     return value >= min && value <= max;
-}
-
-bool HasNoControlBytes(std::string_view cp932) {
-    return std::none_of(cp932.begin(), cp932.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
 }
 
 } // namespace kit
