@@ -5,11 +5,13 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
+#include "cordivo/dialogs/mail_settings_dialog.h"
 #include "cordivo/dialogs/operation_settings_dialog.h"
 #include "cordivo/dialogs/phone_book_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
 
@@ -39,6 +41,14 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     connect(ui_->id1000, &QPushButton::clicked, this, [this] {
         PhoneBookDialog phoneBook(run_, this);
         RunFromMenu(phoneBook);
+    });
+    connect(ui_->id1002, &QPushButton::clicked, this, [this] {
+        WirelessSettingsDialog wireless(run_, this);
+        RunFromMenu(wireless);
+    });
+    connect(ui_->id1003, &QPushButton::clicked, this, [this] {
+        MailSettingsDialog mail(run_, this);
+        RunFromMenu(mail);
     });
     connect(ui_->id1004, &QPushButton::clicked, this, [this] {
         OperationSettingsDialog operation(run_, this);

@@ -7,6 +7,7 @@
 #include "common/ui/typing_limit.h"
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/section_files.h"
+#include "cordivo/dialogs/form_binding.h"
 #include "cordivo/dialogs/melody_editor_dialog.h"
 #include "cordivo/forms/melody_editor_form.h"
 #include "cordivo/link/local_path.h"
@@ -103,11 +104,7 @@ OperationControls OperationSettingsDialog::ReadControls() const {
 
 bool OperationSettingsDialog::StoreForUpdate() {
     if (const auto failure = form_.Store(ReadControls())) {
-        ui::ShowStop(this, failure->message);
-        if (auto* control =
-                findChild<QWidget*>(QStringLiteral("id") + QString::number(failure->control))) {
-            control->setFocus();
-        }
+        ShowFailure(*this, *failure);
         return false;
     }
     const auto path = LocalPath(exchange().PathOf(DataFile::Ipcl));

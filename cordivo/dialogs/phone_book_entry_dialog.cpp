@@ -1,8 +1,8 @@
 #include "cordivo/dialogs/phone_book_entry_dialog.h"
 
 #include "common/qt/qt_text.h"
-#include "common/ui/message_box.h"
 #include "common/ui/typing_limit.h"
+#include "cordivo/dialogs/form_binding.h"
 #include "cordivo/forms/phone_book_entry_form.h"
 #include "ui_phone_book_entry_dialog.h"
 
@@ -34,11 +34,7 @@ void PhoneBookEntryDialog::Register() {
         ToCp932ForCheck(ui_->id1075->text()), ToCp932ForCheck(ui_->id1076->text()),
         ToCp932ForCheck(ui_->id1004->text()), ToCp932ForCheck(ui_->id1005->text())};
     if (const auto failure = CheckPhoneBookEntry(entered)) {
-        ui::ShowStop(this, failure->message);
-        if (auto* field =
-                findChild<QWidget*>(QStringLiteral("id") + QString::number(failure->control))) {
-            field->setFocus();
-        }
+        ShowFailure(*this, *failure);
         return;
     }
     texts_ = entered;
