@@ -1,6 +1,7 @@
 #include "skyvane/worker/communicate_thread.h"
 
 #include "common/platform/program_directory.h"
+#include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/firmware_update_operation.h"
 #include "skyvane/operations/ip_change_operation.h"
 #include "skyvane/operations/restart_confirm_operation.h"
@@ -247,6 +248,9 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     });
     registerOperation(code::kStartRestartConfirm, [](OperationPort& port) {
         return std::make_unique<RestartConfirmOperation>(port);
+    });
+    registerOperation(code::kStartEncryption, [](OperationPort& port) {
+        return std::make_unique<EncryptionTypeOperation>(port);
     });
 }
 
