@@ -24,9 +24,9 @@ const char* BandName(Band band) {
 } // namespace
 
 EncryptSession::EncryptSession(EncryptOptions options, std::ostream& out, std::ostream& err,
-                               RandomWord random)
+                               RandomWord random, std::size_t width)
     : options_(std::move(options)), out_(out), err_(err), random_(std::move(random)),
-      batch_(EncryptionFailureStops) {}
+      batch_(EncryptionFailureStops, width) {}
 
 void EncryptSession::Message(int messageId) {
     err_ << messageId << ' ' << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(messageId)) << '\n';
@@ -123,6 +123,13 @@ SessionStep EncryptSession::OnBatchResult(const MessageBlock& result) {
             Message(result.messageId);
         }
     }
+    // A parallel batch's confirmation: the access points not seen after their restart.
+    for (const BatchRow& row : step.confirmedNg) {
+        out_ << row.ip << ' ' << row.kind << " NG" << std::endl;
+        anyFailed_ = true;
+    }
+    if (!step.confirmedNg.empty())
+        Message(result.messageId);
     switch (step.outcome) {
     case BatchStep::Outcome::Continue:
         return Post(std::move(step.posts));
@@ -131,7 +138,7 @@ SessionStep EncryptSession::OnBatchResult(const MessageBlock& result) {
     case BatchStep::Outcome::Stopped:
         for (const BatchRow& row : step.discarded)
             out_ << row.ip << ' ' << row.kind << " -" << std::endl;
-        if (!step.mark)
+        if (!step.mark && step.confirmedNg.empty())
             Message(step.messageId);
         return {{}, 1};
     case BatchStep::Outcome::Ignored:
