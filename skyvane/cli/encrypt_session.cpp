@@ -56,7 +56,8 @@ SessionStep EncryptSession::Begin() {
 SessionStep EncryptSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
-    if (result.code == code::ResultOf(code::kStartEncryption))
+    if (result.code == code::ResultOf(code::kStartEncryption) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm))
         return OnBatchResult(result);
     return {};
 }

@@ -164,7 +164,8 @@ void CWepView::Post(std::vector<BatchPost> posts) {
 }
 
 void CWepView::OnResult(const MessageBlock& result) {
-    if (result.code == code::ResultOf(code::kStartEncryption)) {
+    if (result.code == code::ResultOf(code::kStartEncryption) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm)) {
         OnBatchResult(result);
         return;
     }
