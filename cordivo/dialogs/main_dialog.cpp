@@ -9,6 +9,7 @@
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/dialogs/save_update_dialog.h"
 #include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
@@ -45,6 +46,7 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
         RunFromMenu(mail);
     });
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
+    connect(ui_->id1009, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);
     connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
     connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
     ui_->id1005->hide();
@@ -114,9 +116,8 @@ void CordivoMainDialog::RunAutomaticJob() {
         ProgramUpdateDialog update(run_, this);
         ui::RunModal(update);
     } else {
-        // Saving and writing back a handset's settings (modes 3 and 4) are
-        // not part of this program yet: the run logs out and fails.
-        run_.endFlag = 1;
+        SaveUpdateDialog saveUpdate(run_, this);
+        ui::RunModal(saveUpdate);
     }
     if (run_.endFlag == 1) {
         End();
@@ -133,6 +134,11 @@ void CordivoMainDialog::OpenProgramUpdate() {
 void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
     ui::RunModal(dialog);
     Resume();
+}
+
+void CordivoMainDialog::OpenSaveUpdate() {
+    SaveUpdateDialog saveUpdate(run_, this);
+    RunFromMenu(saveUpdate);
 }
 
 void CordivoMainDialog::Resume() {

@@ -9,9 +9,11 @@
 //   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
+//   skyvane-cli [--settings FILE] options ... (options_command.h)
 // Save files are named relative to the program directory.
 
 #include "skyvane/cli/encrypt_options.h"
+#include "skyvane/cli/options_command.h"
 
 #include <optional>
 #include <string>
@@ -26,7 +28,8 @@ struct Options {
         Firmware,
         Save,
         Restore,
-        Encrypt
+        Encrypt,
+        Options
     } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
@@ -40,6 +43,7 @@ struct Options {
     bool dhcp = false;
     bool wait = false;
     EncryptOptions encrypt;
+    OptionsCommand optionsBatch;
 };
 
 struct ParseResult {
