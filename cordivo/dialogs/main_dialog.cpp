@@ -5,9 +5,11 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
+#include "cordivo/dialogs/mail_settings_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
 
@@ -23,6 +25,7 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
       interactive_(!run.commandLine.automatic()) {
     ui_->setupUi(this);
     FinishTemplate();
+    PressButtonsWithEnter(); // unlike the settings dialogs; there is no default button
     setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));
     run_.router->SetCurrentResultWindow(this);
 
@@ -31,8 +34,16 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     about->setObjectName(QStringLiteral("id16"));
     connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
 
-    // The settings dialogs of the other buttons open from here once they
-    // exist; until then their buttons do nothing.
+    // Each button runs its dialog; a button whose dialog is not part of this
+    // program yet does nothing.
+    connect(ui_->id1002, &QPushButton::clicked, this, [this] {
+        WirelessSettingsDialog wireless(run_, this);
+        RunFromMenu(wireless);
+    });
+    connect(ui_->id1003, &QPushButton::clicked, this, [this] {
+        MailSettingsDialog mail(run_, this);
+        RunFromMenu(mail);
+    });
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
     connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
     connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
@@ -115,10 +126,12 @@ void CordivoMainDialog::RunAutomaticJob() {
 }
 
 void CordivoMainDialog::OpenProgramUpdate() {
-    {
-        ProgramUpdateDialog update(run_, this);
-        ui::RunModal(update);
-    }
+    ProgramUpdateDialog update(run_, this);
+    RunFromMenu(update);
+}
+
+void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
+    ui::RunModal(dialog);
     Resume();
 }
 

@@ -17,9 +17,36 @@ const char* const kUsage =
     "--password P --file NAME\n"
     "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
     "--password P --file NAME [--wait]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] encrypt --band a|bg "
+    "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
+    "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n";
 
 namespace {
+
+// "encrypt" reads its own options; std::nullopt for another command.
+std::optional<ParseResult> ParseEncryptCommand(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> rest;
+    bool isEncrypt = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
+            options.settingsFile = arguments[++i];
+        } else if (arguments[i] == "--verbose") {
+            options.verbose = true;
+        } else if (!isEncrypt && rest.empty() && arguments[i] == "encrypt") {
+            isEncrypt = true;
+        } else {
+            rest.push_back(arguments[i]);
+        }
+    }
+    if (!isEncrypt)
+        return std::nullopt;
+    options.command = Options::Command::Encrypt;
+    if (auto error = ParseEncryptOptions(rest, options.encrypt))
+        return ParseResult{std::nullopt, std::move(*error)};
+    return ParseResult{options, {}};
+}
 
 ParseResult Error(std::string text) {
     return {std::nullopt, std::move(text)};
@@ -32,6 +59,8 @@ bool IsValidIp(const std::string& text) {
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    if (auto encrypt = ParseEncryptCommand(arguments))
+        return *encrypt;
     Options options;
     std::optional<std::string> command;
     std::string kind;

@@ -1,10 +1,11 @@
-// skyvane-cli: Skyvane's search, IP change, firmware update and the saving and
-// restoring of device settings from the command line, on the same worker
-// thread and operations as the program.
+// skyvane-cli: Skyvane's search, IP change, firmware update, the saving and
+// restoring of device settings and the encryption-type batch from the command
+// line, on the same worker thread and operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
 #include "skyvane/cli/cli_options.h"
+#include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/device_list_output.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -60,6 +62,8 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
             settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
         return block;
     }
+    case cli::Options::Command::Encrypt: // a batch: its session posts the requests
+        break;
     }
     return nullptr;
 }
@@ -111,9 +115,26 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 1;
+    CCommunicateThread* running = nullptr;
+    // Commands that run a batch hold a session; the others post one request.
+    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, [] {
+        return QRandomGenerator::system()->generate(); // a generated key is a secret
+    });
+    const auto follow = [&](cli::SessionStep step) {
+        for (MessageBlockPtr& block : step.posts)
+            running->post(std::move(block));
+        if (step.exitCode) {
+            exitCode = *step.exitCode;
+            app.quit();
+        }
+    };
     QueuedResultSink sink([&](MessageBlockPtr block) {
         if (block->code == code::kProgress) {
             std::cerr << kit::Cp932ToUtf8Lossy(block->text) << '\n';
+            return;
+        }
+        if (session) {
+            follow(session->OnResult(*block));
             return;
         }
         exitCode = Finish(options, *block);
@@ -123,6 +144,7 @@ int main(int argc, char** argv) {
     WorkerConfig config;
     config.discoveryPort = static_cast<quint16>(settings.port);
     CCommunicateThread worker(config);
+    running = &worker;
     worker.setActiveView(&sink);
     if (!worker.start()) {
         PrintMessage(msg::kWorkerStartFailed);
@@ -145,7 +167,18 @@ int main(int argc, char** argv) {
     } else if (options.command == cli::Options::Command::IpChange) {
         std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kChangingIp)) << '\n';
     }
-    worker.post(BuildRequest(options, settings));
+    if (session) {
+        // A session may be done before it posts anything (a refused key).
+        cli::SessionStep first = session->Begin();
+        if (first.exitCode && first.posts.empty()) {
+            worker.setActiveView(nullptr);
+            worker.stop();
+            return *first.exitCode;
+        }
+        follow(std::move(first));
+    } else {
+        worker.post(BuildRequest(options, settings));
+    }
     app.exec();
     worker.setActiveView(nullptr);
     worker.stop();

@@ -1,6 +1,7 @@
 #include "skyvane/worker/communicate_thread.h"
 
 #include "common/platform/program_directory.h"
+#include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/firmware_update_operation.h"
 #include "skyvane/operations/ip_change_operation.h"
 #include "skyvane/operations/restore_settings_operation.h"
@@ -217,6 +218,9 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     });
     registerOperation(code::kStartRestoreSettings, [](OperationPort& port) {
         return std::make_unique<RestoreSettingsOperation>(port, kit::ProgramDirectory());
+    });
+    registerOperation(code::kStartEncryption, [](OperationPort& port) {
+        return std::make_unique<EncryptionTypeOperation>(port);
     });
 }
 
