@@ -202,9 +202,8 @@ TEST_F(RestoreSettings, FailsWithOneResultAndStops) {
         ASSERT_TRUE(d.finished()) << c.name;
         EXPECT_EQ(d.port.results().size(), 1u) << c.name;
         EXPECT_EQ(d.result().messageId, c.message) << c.name;
-        if (c.message == 121) {
+        if (c.message == 121)
             EXPECT_EQ(d.port.wire.size(), sentBefore) << c.name;
-        }
     }
 }
 
