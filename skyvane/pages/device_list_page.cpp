@@ -47,4 +47,34 @@ bool DeviceListPage::OnSearchResult(const MessageBlock& result) {
     return true;
 }
 
+void DeviceListPage::PostBatch(std::vector<BatchPost> posts) {
+    for (BatchPost& post : posts) {
+        if (!post.row.ip.empty())
+            List().SetResult(post.row.ip, {});
+        Host().PostRequest(std::move(post.block));
+    }
+}
+
+void DeviceListPage::ApplyBatchStep(BatchStep step) {
+    if (step.mark)
+        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
+    for (const BatchRow& row : step.confirmedNg)
+        List().SetResult(row.ip, "NG");
+    switch (step.outcome) {
+    case BatchStep::Outcome::Continue:
+        PostBatch(std::move(step.posts));
+        break;
+    case BatchStep::Outcome::Finished:
+        Host().CloseProgress();
+        List().setFocus();
+        break;
+    case BatchStep::Outcome::Stopped:
+        Host().CloseProgress();
+        ShowStopMessage(step.messageId);
+        break;
+    case BatchStep::Outcome::Ignored:
+        break;
+    }
+}
+
 } // namespace skyvane

@@ -5,9 +5,11 @@
 // search runs from the button or on a page switch with the progress dialog
 // open, and its result fills the list.
 
+#include "skyvane/forms/batch_queue.h"
 #include "skyvane/pages/skyvane_page.h"
 
 #include <cstdint>
+#include <vector>
 
 class QPushButton;
 
@@ -42,6 +44,14 @@ protected:
     // nothing answered, or the failure's message. False when `result` is not
     // a search result.
     bool OnSearchResult(const MessageBlock& result);
+
+    // A batch on the shared queue: posts each request after clearing its
+    // row's result (the restart confirmation belongs to no row), and applies
+    // what the queue made of a result — rows marked "OK"/"NG", the next
+    // requests posted, or the progress dialog closed with the list focused or
+    // the stop message shown.
+    void PostBatch(std::vector<BatchPost> posts);
+    void ApplyBatchStep(BatchStep step);
 
 private:
     DeviceListCtrl* list_ = nullptr;

@@ -105,7 +105,7 @@ void COptView::Run(const OptionsBatch& batch) {
         HandOver(handset);
     if (batch.progressText != 0) {
         Host().OpenProgress(SkyvaneStrings().Text(batch.progressText));
-        Post(batch_.Start());
+        PostBatch(batch_.Start());
     }
 }
 
@@ -117,42 +117,14 @@ void COptView::HandOver(const CordivoHandOver& handset) {
     List().SetResult(handset.ip, exitCode && *exitCode >= 0 ? "OK" : "NG");
 }
 
-void COptView::Post(std::vector<BatchPost> posts) {
-    for (BatchPost& post : posts) {
-        List().SetResult(post.row.ip, {});
-        Host().PostRequest(std::move(post.block));
-    }
-}
-
 void COptView::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSaveSettings) ||
         result.code == code::ResultOf(code::kStartRestoreSettings) ||
         result.code == code::ResultOf(code::kStartFirmware)) {
-        OnBatchResult(result);
+        ApplyBatchStep(batch_.OnResult(result));
         return;
     }
     OnSearchResult(result);
-}
-
-void COptView::OnBatchResult(const MessageBlock& result) {
-    BatchStep step = batch_.OnResult(result);
-    if (step.mark)
-        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
-    switch (step.outcome) {
-    case BatchStep::Outcome::Continue:
-        Post(std::move(step.posts));
-        break;
-    case BatchStep::Outcome::Finished:
-        Host().CloseProgress();
-        List().setFocus();
-        break;
-    case BatchStep::Outcome::Stopped:
-        Host().CloseProgress();
-        ShowStopMessage(step.messageId);
-        break;
-    case BatchStep::Outcome::Ignored:
-        break;
-    }
 }
 
 } // namespace skyvane

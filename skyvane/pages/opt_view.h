@@ -42,8 +42,6 @@ private:
     // its queued blocks.
     void Run(const OptionsBatch& batch);
     void HandOver(const CordivoHandOver& handset);
-    void Post(std::vector<BatchPost> posts);
-    void OnBatchResult(const MessageBlock& result);
 
     std::unique_ptr<Ui::OptView> ui_;
     kit::SharedSettings settings_;

@@ -152,49 +152,18 @@ void CWepView::StartBatch() {
         return;
     }
     Host().OpenProgress(SkyvaneStrings().Text(msg::kSettingEncryption));
-    Post(batch_.Start());
-}
-
-void CWepView::Post(std::vector<BatchPost> posts) {
-    for (BatchPost& post : posts) {
-        if (!post.row.ip.empty()) // the restart confirmation belongs to no row
-            List().SetResult(post.row.ip, {});
-        Host().PostRequest(std::move(post.block));
-    }
+    PostBatch(batch_.Start());
 }
 
 void CWepView::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartEncryption) ||
         result.code == code::ResultOf(code::kStartRestartConfirm)) {
-        OnBatchResult(result);
+        ApplyBatchStep(batch_.OnResult(result));
         return;
     }
     if (OnSearchResult(result) && result.ok) {
         bandMode_ = DecideBandMode(List().Model().rows());
         ApplyOffer(OfferTypes(bandMode_, Band::A));
-    }
-}
-
-void CWepView::OnBatchResult(const MessageBlock& result) {
-    BatchStep step = batch_.OnResult(result);
-    if (step.mark)
-        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
-    for (const BatchRow& row : step.confirmedNg)
-        List().SetResult(row.ip, "NG");
-    switch (step.outcome) {
-    case BatchStep::Outcome::Continue:
-        Post(std::move(step.posts));
-        break;
-    case BatchStep::Outcome::Finished:
-        Host().CloseProgress();
-        List().setFocus();
-        break;
-    case BatchStep::Outcome::Stopped:
-        Host().CloseProgress();
-        ShowStopMessage(step.messageId);
-        break;
-    case BatchStep::Outcome::Ignored:
-        break;
     }
 }
 

@@ -47,8 +47,6 @@ private:
     void CopyKey();
     void PasteKey();
     void StartBatch();
-    void Post(std::vector<BatchPost> posts);
-    void OnBatchResult(const MessageBlock& result);
 
     std::unique_ptr<Ui::WepView> ui_;
     KeyValidator* keyValidator_;
