@@ -1,8 +1,10 @@
 #include "skyvane/cli/cli_options.h"
 
 #include "common/text/cp932.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/protocol/discovery_codec.h"
 
+#include <algorithm>
 #include <map>
 
 namespace skyvane::cli {
@@ -17,33 +19,58 @@ const char* const kUsage =
     "--password P --file NAME\n"
     "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
     "--password P --file NAME [--wait]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] encrypt --band a|bg "
+    "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] encrypt --band a|bg "
     "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
     "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
-    "--verbose names the network interfaces each broadcast went out of (stderr).\n";
+    "       skyvane-cli [--settings FILE] [--verbose] options save --select IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] options update|firmware --file PATH "
+    "--select IP[,IP...]\n"
+    "--verbose names the network interfaces each broadcast went out of (stderr).\n"
+    "--parallel N runs an encryption batch over N devices at once (default: [PARALLEL] DEVICES,\n"
+    "else 1).\n";
 
 namespace {
 
-// "encrypt" reads its own options; std::nullopt for another command.
-std::optional<ParseResult> ParseEncryptCommand(const std::vector<std::string>& arguments) {
+bool ParseParallel(const std::string& text, std::size_t& width) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    width = std::stoul(text);
+    return width >= 1 && width <= kMaxBatchWidth;
+}
+
+// The batch commands ("encrypt", "options") read their own options;
+// std::nullopt for another command.
+std::optional<ParseResult> ParseBatchCommand(const std::vector<std::string>& arguments) {
     Options options;
     std::vector<std::string> rest;
-    bool isEncrypt = false;
+    std::optional<std::string> command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
             options.settingsFile = arguments[++i];
         } else if (arguments[i] == "--verbose") {
             options.verbose = true;
-        } else if (!isEncrypt && rest.empty() && arguments[i] == "encrypt") {
-            isEncrypt = true;
+        } else if (arguments[i] == "--parallel") {
+            if (i + 1 >= arguments.size() || !ParseParallel(arguments[++i], options.parallel))
+                return ParseResult{std::nullopt, "--parallel needs a number from 1 to 100"};
+        } else if (!command && rest.empty() &&
+                   (arguments[i] == "encrypt" || arguments[i] == "options")) {
+            command = arguments[i];
         } else {
             rest.push_back(arguments[i]);
         }
     }
-    if (!isEncrypt)
+    if (!command)
         return std::nullopt;
-    options.command = Options::Command::Encrypt;
-    if (auto error = ParseEncryptOptions(rest, options.encrypt))
+    std::optional<std::string> error;
+    if (*command == "encrypt") {
+        options.command = Options::Command::Encrypt;
+        error = ParseEncryptOptions(rest, options.encrypt);
+    } else {
+        options.command = Options::Command::Options;
+        error = ParseOptionsCommand(rest, options.optionsBatch);
+    }
+    if (error)
         return ParseResult{std::nullopt, std::move(*error)};
     return ParseResult{options, {}};
 }
@@ -59,8 +86,8 @@ bool IsValidIp(const std::string& text) {
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
-    if (auto encrypt = ParseEncryptCommand(arguments))
-        return *encrypt;
+    if (auto batch = ParseBatchCommand(arguments))
+        return *batch;
     Options options;
     std::optional<std::string> command;
     std::string kind;

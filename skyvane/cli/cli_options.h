@@ -9,9 +9,11 @@
 //   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
+//   skyvane-cli [--settings FILE] options ... (options_command.h)
 // Save files are named relative to the program directory.
 
 #include "skyvane/cli/encrypt_options.h"
+#include "skyvane/cli/options_command.h"
 
 #include <optional>
 #include <string>
@@ -26,17 +28,22 @@ struct Options {
         Firmware,
         Save,
         Restore,
-        Encrypt
+        Encrypt,
+        Options
     } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     bool verbose = false; // debug output of the discovery socket on stderr
+    // Batch commands: --parallel N, blocks at once (1..100); 0 when not given,
+    // then [PARALLEL] DEVICES of the settings file says.
+    std::size_t parallel = 0;
     std::string mac, ip, mask, gateway, file;
     int kind = 0;               // device kind of save and restore: 1 AP, 2 ST, 8 AP2
     std::string user, password; // save/restore: CP932, like file
     bool dhcp = false;
     bool wait = false;
     EncryptOptions encrypt;
+    OptionsCommand optionsBatch;
 };
 
 struct ParseResult {

@@ -1,13 +1,20 @@
 #include "skyvane/cli/cli_session.h"
 
 #include "skyvane/cli/encrypt_session.h"
+#include "skyvane/cli/options_session.h"
+
+#include <algorithm>
 
 namespace skyvane::cli {
 
 std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
-                                          std::ostream& err, RandomWord random) {
+                                          std::ostream& err, SessionTools tools) {
     if (options.command == Options::Command::Encrypt)
-        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(random));
+        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(tools.random),
+                                                std::max<std::size_t>(options.parallel, 1));
+    if (options.command == Options::Command::Options)
+        return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
+                                                std::move(tools.runCordivo), out, err);
     return nullptr;
 }
 

@@ -1,14 +1,17 @@
 // skyvane-cli: Skyvane's search, IP change, firmware update, the saving and
-// restoring of device settings and the encryption-type batch from the command
-// line, on the same worker thread and operations as the program.
+// restoring of device settings, the encryption-type batch and the options
+// page's batches from the command line, on the same worker thread and
+// operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
+#include "common/ui/sibling_process.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/device_list_output.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/operations/skyvane_strings.h"
-#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/communicate_pool.h"
 #include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/queued_result_sink.h"
 
@@ -62,7 +65,8 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
             settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
         return block;
     }
-    case cli::Options::Command::Encrypt: // a batch: its session posts the requests
+    case cli::Options::Command::Encrypt: // batches: their sessions post the requests
+    case cli::Options::Command::Options:
         break;
     }
     return nullptr;
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
         return 2;
     }
-    const cli::Options& options = *parsed.options;
+    cli::Options options = *parsed.options;
     if (options.verbose)
         QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
                                          QStringLiteral(".debug=true"));
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
         settings.file = options.settingsFile;
     // Values that fail Skyvane's checks are ignored as a whole, as in Skyvane.
     kit::LoadSharedSettings(kit::SettingsProgram::Skyvane, settings);
+    if (options.parallel == 0)
+        options.parallel = ReadBatchWidth(settings.file);
     if (options.command == cli::Options::Command::Firmware &&
         (settings.serverAddress.empty() || settings.serverAddress == "...")) {
         std::cerr << "skyvane-cli: no FTP server in " << settings.file.string() << '\n';
@@ -115,11 +121,18 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 1;
-    CCommunicateThread* running = nullptr;
+    CCommunicatePool* running = nullptr;
     // Commands that run a batch hold a session; the others post one request.
-    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, [] {
+    cli::SessionTools tools;
+    tools.random = [] {
         return QRandomGenerator::system()->generate(); // a generated key is a secret
-    });
+    };
+    // Skyvane's options page waits for each handset's Cordivo the same way.
+    tools.runCordivo = [&settings](const std::vector<std::string>& arguments) {
+        return kit::ui::RunSiblingAndWait(settings.programDirectory, "Cordivo", arguments);
+    };
+    tools.settings = settings;
+    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, std::move(tools));
     const auto follow = [&](cli::SessionStep step) {
         for (MessageBlockPtr& block : step.posts)
             running->post(std::move(block));
@@ -143,7 +156,8 @@ int main(int argc, char** argv) {
 
     WorkerConfig config;
     config.discoveryPort = static_cast<quint16>(settings.port);
-    CCommunicateThread worker(config);
+    // A batch runs its blocks on as many workers as it has blocks at once.
+    CCommunicatePool worker(config, session ? options.parallel : 1);
     running = &worker;
     worker.setActiveView(&sink);
     if (!worker.start()) {

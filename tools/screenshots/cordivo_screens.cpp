@@ -9,6 +9,7 @@
 #include "cordivo/dialogs/mail_settings_dialog.h"
 #include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
+#include "cordivo/dialogs/save_update_dialog.h"
 #include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "tools/screenshots/screen_registry.h"
 
@@ -135,6 +136,10 @@ const ScreenRegistration update{"cordivo-program-update", [](const ScreenContext
                                     return std::make_unique<kit::ProgramUpdateDialog>(
                                         SampleRun(context, 0));
                                 }};
+const ScreenRegistration saveUpdate{"cordivo-save-update", [](const ScreenContext& context) {
+                                        return std::make_unique<kit::SaveUpdateDialog>(
+                                            SampleRun(context, 0));
+                                    }};
 
 // The exit question exactly as the main dialog asks it (answered "No").
 const ScreenRegistration exitQuestion{
