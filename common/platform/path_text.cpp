@@ -1,5 +1,7 @@
 #include "common/platform/path_text.h"
 
+#include "common/text/cp932.h"
+
 namespace kit {
 
 #if defined(_WIN32)
@@ -25,5 +27,13 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 }
 
 #endif
+
+bool SameCp932FileName(std::string_view a, std::string_view b) {
+#if defined(_WIN32)
+    return AsciiLower(a) == AsciiLower(b);
+#else
+    return a == b;
+#endif
+}
 
 } // namespace kit

@@ -14,4 +14,9 @@ namespace kit {
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
+// Whether two CP932 file names name the same file in one folder: exactly the
+// same bytes, or on Windows, whose file systems ignore case, the same but for
+// the case of ASCII letters.
+bool SameCp932FileName(std::string_view a, std::string_view b);
+
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "cordivo/forms/melody_editor_form.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 
 #include <algorithm>
@@ -73,8 +74,9 @@ std::optional<std::string> MelodyEditorForm::Add(std::string_view cp932Name,
     if (size > kMaxMelodyBytes) {
         return Failure(kMelodyTooLargeText);
     }
-    if (std::any_of(files_.begin(), files_.end(),
-                    [&](const MelodyWorkFile& file) { return file.name == cp932Name; })) {
+    if (std::any_of(files_.begin(), files_.end(), [&](const MelodyWorkFile& file) {
+            return kit::SameCp932FileName(file.name, cp932Name);
+        })) {
         return Failure(kMelodySameNameText);
     }
     if (!IsMelodyName(cp932Name)) {

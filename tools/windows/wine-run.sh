@@ -8,6 +8,7 @@ set -euo pipefail
 
 export WINEPREFIX="${WINEPREFIX:-${TMPDIR:-/tmp}/kit-wine-$(id -u)}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Without .NET and the HTML engine a new prefix asks nothing to be installed.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 wine=""
@@ -21,6 +22,7 @@ if [ -z "$wine" ]; then
   echo "wine-run.sh: wine64 is not installed (Debian package wine64)" >&2
   exit 127
 fi
+
 # The first run creates the prefix; tests that start together wait for it.
 ready="$WINEPREFIX/.kit-prefix-ready"
 if [ ! -f "$ready" ]; then

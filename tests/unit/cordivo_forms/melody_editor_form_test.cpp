@@ -89,7 +89,13 @@ TEST_F(MelodyEditorFormTest, TheSameFileTwiceAndASixthFileAreRefused) {
     ASSERT_EQ(form.Open({}), std::nullopt);
     EXPECT_EQ(Add(form, "a.mid"), std::nullopt);
     EXPECT_EQ(Add(form, "a.mid"), Sjis(kMelodySameNameText));
+#if defined(_WIN32)
+    // Windows' file names ignore case: "A.mid" would be the same file.
+    EXPECT_EQ(Add(form, "A.mid"), Sjis(kMelodySameNameText));
+    EXPECT_EQ(Add(form, "b.mid"), std::nullopt);
+#else
     EXPECT_EQ(Add(form, "A.mid"), std::nullopt) << "names are compared exactly";
+#endif
     for (const char* name : {"c.mid", "d.mid", "e.mid"}) {
         EXPECT_EQ(Add(form, name), std::nullopt);
     }

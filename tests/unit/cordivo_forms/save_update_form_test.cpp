@@ -202,8 +202,9 @@ TEST(SavedSetupMergeFiles, TheFetchedFilesTakeTheSavedSettings) {
     const std::vector<std::string> wirelessKeys{
         "version",          "wireless[0].ssid",         "wireless[19].passkey",
         "wireless.DatRate", "wireless.ScanChannel[13]", "wireless.WirelessPort"};
-    std::ofstream(saved + "dat_mail_00A0DE012345.ini") << Section("Mail", mailKeys, "saved");
-    std::ofstream(saved + "dat_wireless_00A0DE012345.ini")
+    std::ofstream(saved + "dat_mail_00A0DE012345.ini", std::ios::binary)
+        << Section("Mail", mailKeys, "saved");
+    std::ofstream(saved + "dat_wireless_00A0DE012345.ini", std::ios::binary)
         << Section("Wireless", wirelessKeys, "saved");
     const std::vector<TransferEntry> fetched{
         {"", (dir.path() / "dat_wireless_0123456789AB.ini").string()},
