@@ -64,17 +64,34 @@ struct ConsoleRequest {
     int waitForRestart = 0;
 };
 
+// Requests of the automatic registration page (10000007, 1000000a) and the
+// connection diagram page (10000008).
+struct AutoRegisterRequest {
+    ConsoleRequest console; // kind 1 for an "AP" row, otherwise 8
+    std::string mac;        // the access point's 12 hexadecimal digits
+};
+struct AclAddRequest {
+    ConsoleRequest console;            // kind 8; waitForRestart: the batch's last
+    std::vector<std::string> commands; // at most 8 console lines
+};
+struct DiagramRequest {
+    int band = 1; // 1 802.11a, 2 802.11b/g
+};
+
 struct MessageBlock {
     std::uint32_t code = 0;
     // Results: success flag and the string-table number of the failure.
     bool ok = false;
     int messageId = 0;
     // Results: target MAC (IP change), device IP (firmware, console
-    // operations); progress blocks: the text (CP932, at most 63 bytes).
+    // operations), the band's diagram (10000208); progress blocks: the text
+    // (CP932, at most 63 bytes).
     std::string text;
     // Search result: one record per device in arrival order (at most 100).
     std::vector<DeviceRecord> devices;
-    std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest> request;
+    std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest,
+                 AutoRegisterRequest, AclAddRequest, DiagramRequest>
+        request;
 
     static std::unique_ptr<MessageBlock> Make(std::uint32_t code) {
         auto block = std::make_unique<MessageBlock>();
