@@ -75,7 +75,8 @@ void CMainFrame::BuildMenus() {
     action(keyEditMenu_, "暗号ｷｰを貼り付け(&P)", "id32772")->setEnabled(false);
     diagramEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     diagramEditMenu_->setObjectName(QStringLiteral("diagramEditMenu"));
-    action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773")->setEnabled(false);
+    connect(action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773"), &QAction::triggered, this,
+            [this] { static_cast<CCnntView&>(Page(kDiagramPage)).CopyDiagram(); });
     keyEditMenu_->menuAction()->setVisible(false);
     diagramEditMenu_->menuAction()->setVisible(false);
 }
