@@ -15,7 +15,8 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P "
     "--file NAME\n"
     "       skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P "
-    "--file NAME [--wait]\n";
+    "--file NAME [--wait]\n"
+    "       skyvane-cli [--settings FILE] diagram\n";
 
 namespace {
 

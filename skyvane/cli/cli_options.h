@@ -20,7 +20,7 @@ struct Options {
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     std::string mac, ip, mask, gateway, file;
-    int kind = 0; // device kind of save and restore: 1 AP, 2 ST, 8 AP2
+    int kind = 0;               // device kind of save and restore: 1 AP, 2 ST, 8 AP2
     std::string user, password; // save/restore: CP932, like file
     bool dhcp = false;
     bool wait = false;

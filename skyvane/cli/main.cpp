@@ -5,7 +5,9 @@
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
 #include "skyvane/cli/cli_options.h"
+#include "skyvane/cli/command_runner.h"
 #include "skyvane/cli/device_list_output.h"
+#include "skyvane/cli/diagram_command.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
 #include "skyvane/worker/queued_result_sink.h"
@@ -86,6 +88,8 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (cli::CommandName(arguments) == "diagram")
+        return cli::RunDiagramCommand(app, arguments);
     const auto parsed = cli::ParseOptions(arguments);
     if (!parsed.options) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;

@@ -1,0 +1,108 @@
+#include "skyvane/cli/command_runner.h"
+
+#include "common/settings/shared_settings.h"
+#include "common/text/cp932.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/queued_result_sink.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+namespace skyvane::cli {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnRunnerInterrupt(int) {
+    interrupted.store(true);
+}
+
+} // namespace
+
+std::string CommandName(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--settings")
+            ++i;
+        else if (arguments[i].rfind("--", 0) != 0)
+            return arguments[i];
+    }
+    return {};
+}
+
+std::optional<std::string> SettingsFileOnly(const std::vector<std::string>& arguments) {
+    std::optional<std::string> settingsFile;
+    bool commandSeen = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--settings" && i + 1 < arguments.size() && !settingsFile) {
+            settingsFile = arguments[++i];
+        } else if (!commandSeen && arguments[i].rfind("--", 0) != 0) {
+            commandSeen = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!commandSeen)
+        return std::nullopt;
+    return settingsFile.value_or(std::string());
+}
+
+void PrintFailure(int messageId) {
+    std::cerr << messageId << ' ' << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(messageId))
+              << '\n';
+}
+
+int RunOnWorker(QCoreApplication& app, const std::string& settingsFile, MessageBlockPtr first,
+                const ResultHandler& handler) {
+    kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
+    kit::LocateSettingsFile(settings);
+    if (!settingsFile.empty())
+        settings.file = settingsFile;
+    // Values that fail Skyvane's checks are ignored as a whole, as in Skyvane.
+    kit::LoadSharedSettings(kit::SettingsProgram::Skyvane, settings);
+
+    WorkerConfig config;
+    config.discoveryPort = static_cast<quint16>(settings.port);
+    CCommunicateThread worker(config);
+    int exitCode = 1;
+    QueuedResultSink sink([&](MessageBlockPtr block) {
+        if (block->code == code::kProgress) {
+            std::cerr << kit::Cp932ToUtf8Lossy(block->text) << '\n';
+            return;
+        }
+        Reaction reaction = handler(*block);
+        if (reaction.next)
+            worker.post(std::move(reaction.next));
+        if (reaction.exitCode) {
+            exitCode = *reaction.exitCode;
+            app.quit();
+        }
+    });
+    worker.setActiveView(&sink);
+    if (!worker.start()) {
+        PrintFailure(msg::kWorkerStartFailed);
+        return 1;
+    }
+
+    std::signal(SIGINT, OnRunnerInterrupt);
+    std::signal(SIGTERM, OnRunnerInterrupt);
+    QTimer interruptPoll;
+    QObject::connect(&interruptPoll, &QTimer::timeout, &app, [&] {
+        if (!interrupted.exchange(false))
+            return;
+        std::cerr << "処理を中断しています\n";
+        worker.post(MessageBlock::Make(code::kCancel));
+    });
+    interruptPoll.start(50);
+
+    worker.post(std::move(first));
+    QCoreApplication::exec();
+    worker.setActiveView(nullptr);
+    worker.stop();
+    return exitCode;
+}
+
+} // namespace skyvane::cli

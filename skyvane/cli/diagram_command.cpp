@@ -1,0 +1,49 @@
+#include "skyvane/cli/diagram_command.h"
+
+#include "common/text/cp932.h"
+#include "skyvane/cli/command_runner.h"
+#include "skyvane/forms/diagram_run.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/operations/skyvane_strings.h"
+
+#include <iostream>
+
+namespace skyvane::cli {
+
+std::string DiagramOutput(const std::string& cp932Text) {
+    std::string text;
+    const std::string utf8 = kit::Cp932ToUtf8Lossy(cp932Text);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue; // the LF of the pair ends the line
+        text += utf8[i];
+    }
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
+int RunDiagramCommand(QCoreApplication& app, const std::vector<std::string>& arguments) {
+    const auto settingsFile = SettingsFileOnly(arguments);
+    if (!settingsFile) {
+        std::cerr << "usage: skyvane-cli [--settings FILE] diagram\n";
+        return 2;
+    }
+    std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
+    DiagramRun run;
+    return RunOnWorker(app, *settingsFile, run.Start(), [&](const MessageBlock& result) {
+        auto outcome = run.OnResult(result);
+        if (!outcome)
+            return Reaction{};
+        if (outcome->next)
+            return Reaction{std::move(outcome->next), std::nullopt};
+        if (outcome->message != 0) {
+            PrintFailure(outcome->message);
+            return Reaction{nullptr, 1};
+        }
+        std::cout << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
+        return Reaction{nullptr, 0};
+    });
+}
+
+} // namespace skyvane::cli
