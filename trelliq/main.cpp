@@ -1,6 +1,7 @@
 // Trelliq: the kit's launcher.
 
 #include "common/settings/shared_settings.h"
+#include "common/ui/japanese_qt_texts.h"
 #include "trelliq/launcher_dialog.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kit::ui::UseJapaneseQtTexts();
     QApplication::setApplicationName(QStringLiteral("Trelliq"));
     QApplication::setApplicationVersion(QStringLiteral(TRELLIQ_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/trelliq/icon128.png")));

@@ -1,24 +1,20 @@
 #include "common/platform/atomic_file.h"
 
+#include "common/platform/file_source.h"
+
 #include <atomic>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace kit {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto source = OpenFileSource(path);
+    if (!source) {
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(content).str();
+    return ReadToEnd(*source);
 }
 
 bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {

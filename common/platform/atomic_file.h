@@ -11,7 +11,8 @@
 
 namespace kit {
 
-// The file's bytes; std::nullopt when it cannot be opened or read.
+// The file's bytes; std::nullopt when it cannot be opened or a read fails
+// before the end of the file (see file_source.h).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Writes `bytes` as the new content of `path`. A file that exists and is marked

@@ -2,6 +2,7 @@
 
 #include "common/qt/qt_text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -28,27 +29,30 @@ MessageAnswer FirstButton(MessageButtons buttons) {
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
-MessageAnswer ShowBox(QWidget* parent, const MessageRequest& request) {
-    const QString caption =
-        request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption;
-    QMessageBox box(BoxIcon(request.icon), caption, request.text, QMessageBox::NoButton, parent);
-    switch (request.buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        break;
-    case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        break;
+// Qt's generic labels, which are those of Windows. A desktop theme may bring
+// its own ("&OK" and "キャンセル(&C)" under GNOME), which is not what a Japanese
+// Windows user knows.
+struct StandardLabel {
+    QMessageBox::StandardButton button;
+    const char* source;
+};
+constexpr StandardLabel kStandardLabels[] = {
+    {QMessageBox::Ok, "OK"},
+    {QMessageBox::Cancel, "Cancel"},
+    {QMessageBox::Yes, "&Yes"},
+    {QMessageBox::No, "&No"},
+};
+
+void LabelStandardButtons(QMessageBox& box) {
+    for (const auto& label : kStandardLabels) {
+        if (QAbstractButton* button = box.button(label.button)) {
+            button->setText(QCoreApplication::translate("QPlatformTheme", label.source));
+        }
     }
-    switch (box.exec()) {
+}
+
+MessageAnswer AnswerOf(int button) {
+    switch (button) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
     case QMessageBox::Yes:
@@ -62,11 +66,37 @@ MessageAnswer ShowBox(QWidget* parent, const MessageRequest& request) {
 
 } // namespace
 
-MessageAnswer ShowMessage(QWidget* parent, const MessageRequest& request) {
-    if (activeScript != nullptr) {
-        return activeScript->Take(request);
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* parent, const MessageRequest& request) {
+    const QString caption =
+        request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption;
+    auto box = std::make_unique<QMessageBox>(BoxIcon(request.icon), caption, request.text,
+                                             QMessageBox::NoButton, parent);
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
+        break;
     }
-    return ShowBox(parent, request);
+    LabelStandardButtons(*box);
+    return box;
+}
+
+MessageAnswer ShowMessage(QWidget* parent, const MessageRequest& request) {
+    const auto box = BuildMessageBox(parent, request);
+    if (activeScript != nullptr) {
+        return activeScript->Take(request, *box);
+    }
+    return AnswerOf(box->exec());
 }
 
 void ShowStop(QWidget* parent, std::string_view cp932Text) {
@@ -85,8 +115,12 @@ MessageScript::~MessageScript() {
     activeScript = previous_;
 }
 
-MessageAnswer MessageScript::Take(const MessageRequest& request) {
-    shown_.push_back(request);
+MessageAnswer MessageScript::Take(const MessageRequest& request, const QMessageBox& box) {
+    ShownMessage shown{request, {}};
+    for (const QAbstractButton* button : box.buttons()) {
+        shown.buttonTexts.push_back(button->text());
+    }
+    shown_.push_back(std::move(shown));
     if (answers_.empty()) {
         return FirstButton(request.buttons);
     }

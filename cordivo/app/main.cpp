@@ -1,6 +1,7 @@
 // Cordivo: sets up one IP cordless handset over the serial line or the LAN.
 
 #include "common/qt/qt_text.h"
+#include "common/ui/japanese_qt_texts.h"
 #include "cordivo/app/cordivo_app.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kit::ui::UseJapaneseQtTexts();
     QApplication::setApplicationName(QStringLiteral("Cordivo"));
     QApplication::setApplicationVersion(QStringLiteral(CORDIVO_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));

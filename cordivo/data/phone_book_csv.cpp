@@ -1,13 +1,12 @@
 #include "cordivo/data/phone_book_csv.h"
 
 #include "common/platform/atomic_file.h"
+#include "common/platform/file_source.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/text_lines.h"
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -158,11 +157,28 @@ std::optional<CsvLine> ParseLine(std::string_view line) {
     return parsed;
 }
 
+// CP932 text as the import reads it: the code page's converter judges every
+// character except 0xA0, which the converter refuses but the reading rule
+// counts among the single-byte characters (0xA0 .. 0xDF). A byte after a lead
+// byte belongs to the lead byte's pair.
+bool IsCp932Text(std::string_view text) {
+    std::string judged(text);
+    for (std::size_t i = 0; i < judged.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(judged[i]);
+        if (kit::IsLeadByte(byte)) {
+            ++i;
+        } else if (byte == 0xA0) {
+            judged[i] = ' ';
+        }
+    }
+    return kit::Cp932ToUtf8(judged).has_value();
+}
+
 // The lines after the header, each checked; nullopt when the file breaks a
 // rule: more than 500 lines, an empty line, a field rule, or bytes that are
 // not CP932 text.
 std::optional<std::vector<CsvLine>> ParseBody(std::string_view body) {
-    if (body.size() > kMaxBodyBytes || !kit::Cp932ToUtf8(body)) {
+    if (body.size() > kMaxBodyBytes || !IsCp932Text(body)) {
         return std::nullopt;
     }
     std::vector<CsvLine> lines;
@@ -247,6 +263,35 @@ ImportOutcome ImportBody(std::string_view body, PhoneBook& book, ImportMessages&
     return ImportOutcome::Imported;
 }
 
+// The bytes after the first line, which is skipped whatever it holds and
+// however long it is; reading stops after kMaxBodyBytes + 1 of them, enough to
+// refuse the file. nullopt when a read fails before that or before the end.
+std::optional<std::string> ReadBody(kit::ByteSource& source) {
+    std::array<char, 64 * 1024> piece;
+    std::string body;
+    bool inHeader = true;
+    while (body.size() <= kMaxBodyBytes) {
+        const auto count = source.Read(piece);
+        if (!count) {
+            return std::nullopt;
+        }
+        if (*count == 0) {
+            break;
+        }
+        std::string_view bytes(piece.data(), *count);
+        if (inHeader) {
+            const auto newline = bytes.find('\n');
+            if (newline == std::string_view::npos) {
+                continue;
+            }
+            inHeader = false;
+            bytes.remove_prefix(newline + 1);
+        }
+        body.append(bytes.substr(0, kMaxBodyBytes + 1 - body.size()));
+    }
+    return body;
+}
+
 } // namespace
 
 std::string FormatPhoneBookCsv(const PhoneBook& book) {
@@ -269,19 +314,15 @@ bool ExportPhoneBook(const std::filesystem::path& path, const PhoneBook& book) {
 
 ImportOutcome ImportPhoneBook(const std::filesystem::path& path, PhoneBook& book,
                               ImportMessages& messages) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto source = kit::OpenFileSource(path);
+    if (!source) {
         return ImportOutcome::CannotOpen;
     }
-    // The header is skipped whatever it holds, however long it is.
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    std::string body(kMaxBodyBytes + 1, '\0');
-    in.read(body.data(), static_cast<std::streamsize>(body.size()));
-    if (in.bad()) {
+    const auto body = ReadBody(*source);
+    if (!body) {
         return ImportOutcome::CannotOpen;
     }
-    body.resize(static_cast<std::size_t>(in.gcount()));
-    return ImportBody(body, book, messages);
+    return ImportBody(*body, book, messages);
 }
 
 ImportOutcome ImportPhoneBookText(std::string_view fileText, PhoneBook& book,

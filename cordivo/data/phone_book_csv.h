@@ -28,7 +28,7 @@ public:
 
 enum class ImportOutcome {
     Imported,      // the phone book now holds the merged result
-    CannotOpen,    // nothing shown here; the dialog reports it
+    CannotOpen,    // not opened or not read to its end; the dialog reports it
     InvalidFile,   // a line broke a rule; string 141 was shown
     NoFreeEntries, // additions but no free entry; the error was shown
     Declined,      // the user answered No to the free-entry question

@@ -1,11 +1,11 @@
 #include "cordivo/data/section_files.h"
 
 #include "common/platform/atomic_file.h"
-#include "common/platform/private_profile.h"
 #include "cordivo/data/text_lines.h"
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace cordivo {
 namespace {
@@ -88,25 +88,60 @@ template <typename Values, typename Visit> void VisitEtcKeys(Values& v, Visit vi
     visit(std::string("ten"), v.ten);
 }
 
-// The section's entries by key; the first entry of a key is the one that
-// counts. The whole section is read: a large file loses no entries, since a
-// key read as empty here would be written back empty.
-std::unordered_map<std::string, std::string> ReadEntries(const std::filesystem::path& path,
-                                                         std::string_view section) {
+// The section as the readers and the update both see it, so that the update
+// only ever writes a value the reader has read. It begins after the first line
+// that contains "[" + section + "]" and runs to the end of the file, later
+// sections included: a line starting with "[" ends nothing. A line holds an
+// entry when it has a "="; its key is the text up to and including the first
+// "=", exactly as written (case and blanks count), and its value the rest of
+// the line. The first line of a key holds the key's value; a later line with
+// the same key is neither read nor written, and a line without "=" is no entry.
+//
+// `onLine(line, key)` sees every line of the file in order; `key` is empty
+// unless the line holds its key's value. False when no line holds the section
+// name.
+template <typename OnLine>
+bool ForEachSectionLine(std::string_view fileText, std::string_view section, OnLine onLine) {
+    const std::string header = "[" + std::string(section) + "]";
+    bool inside = false;
+    std::unordered_set<std::string_view> seen;
+    ForEachLine(fileText, [&](std::string_view line) {
+        std::string_view key;
+        if (!inside) {
+            inside = line.find(header) != std::string_view::npos;
+        } else if (const auto equals = line.find('='); equals != std::string_view::npos) {
+            if (seen.insert(line.substr(0, equals + 1)).second) {
+                key = line.substr(0, equals + 1);
+            }
+        }
+        onLine(line, key);
+    });
+    return inside;
+}
+
+// The values of the section's keys, each under its key with the "=".
+std::unordered_map<std::string, std::string> SectionEntries(std::string_view fileText,
+                                                            std::string_view section) {
     std::unordered_map<std::string, std::string> entries;
-    for (auto& entry : kit::ReadProfileSection(path, section)) {
-        entries.emplace(std::move(entry.key), std::move(entry.value));
-    }
+    ForEachSectionLine(fileText, section, [&](std::string_view line, std::string_view key) {
+        if (!key.empty()) {
+            entries.emplace(key, line.substr(key.size()));
+        }
+    });
     return entries;
 }
 
 template <typename Values, typename VisitKeys>
-Values ReadSection(const std::filesystem::path& path, std::string_view section,
-                   VisitKeys visitKeys) {
-    const auto entries = ReadEntries(path, section);
+std::optional<Values> ReadSection(const std::filesystem::path& path, std::string_view section,
+                                  VisitKeys visitKeys) {
+    const auto text = kit::ReadWholeFile(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto entries = SectionEntries(*text, section);
     Values values;
     visitKeys(values, [&](const std::string& key, std::string& value) {
-        if (const auto found = entries.find(key); found != entries.end()) {
+        if (const auto found = entries.find(key + "="); found != entries.end()) {
             value = found->second;
         }
     });
@@ -134,15 +169,15 @@ struct EtcKeys {
 
 } // namespace
 
-WirelessValues ReadWirelessSection(const std::filesystem::path& path) {
+std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path) {
     return ReadSection<WirelessValues>(path, kWirelessSection, WirelessKeys{});
 }
 
-MailValues ReadMailSection(const std::filesystem::path& path) {
+std::optional<MailValues> ReadMailSection(const std::filesystem::path& path) {
     return ReadSection<MailValues>(path, kMailSection, MailKeys{});
 }
 
-EtcValues ReadEtcSection(const std::filesystem::path& path) {
+std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path) {
     return ReadSection<EtcValues>(path, kEtcSection, EtcKeys{});
 }
 
@@ -180,22 +215,17 @@ std::optional<std::string> RewriteSection(std::string_view fileText, std::string
         }
     }
 
-    const std::string header = "[" + std::string(section) + "]";
     std::string out;
     out.reserve(fileText.size() + fileText.size() / 8 + 64);
-    bool inside = false;
-    ForEachLine(fileText, [&](std::string_view line) {
-        if (!inside) {
-            inside = line.find(header) != std::string_view::npos;
-        } else if (const auto equals = line.find('='); equals != std::string_view::npos) {
-            if (const auto found = byKey.find(line.substr(0, equals + 1)); found != byKey.end()) {
-                line = found->second;
+    const bool found =
+        ForEachSectionLine(fileText, section, [&](std::string_view line, std::string_view key) {
+            if (const auto entry = byKey.find(key); entry != byKey.end()) {
+                line = entry->second;
             }
-        }
-        out += line;
-        out += "\r\n";
-    });
-    if (!inside) {
+            out += line;
+            out += "\r\n";
+        });
+    if (!found) {
         return std::nullopt;
     }
     return out;

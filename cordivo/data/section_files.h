@@ -23,12 +23,16 @@ inline constexpr std::string_view kWirelessSection = "Wireless";
 inline constexpr std::string_view kMailSection = "Mail";
 inline constexpr std::string_view kEtcSection = "Etc";
 
-// The section's values; a key the file lacks (or a missing file or section)
-// gives an empty text. Keys match exactly, including case; the value is the
-// text after the first "=" of the entry.
-WirelessValues ReadWirelessSection(const std::filesystem::path& path);
-MailValues ReadMailSection(const std::filesystem::path& path);
-EtcValues ReadEtcSection(const std::filesystem::path& path);
+// The section's values, read from the lines the section writers may rewrite:
+// every line after the first line that contains "[" + section + "]", to the end
+// of the file. A key's value is the text after the first "=" of the first line
+// whose text up to that "=" is the key, exactly (case and blanks count); a key
+// without such a line (or a file without the section line) gives an empty
+// text. nullopt when the file cannot be read to its end; the dialog then
+// reports the failure and nothing is written back.
+std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path);
+std::optional<MailValues> ReadMailSection(const std::filesystem::path& path);
+std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path);
 
 // Put the values back into the file with UpdateSection: the version first, then
 // every key of the section in its fixed order. False when the file cannot be
@@ -44,18 +48,18 @@ std::vector<std::string> MailEntries(const MailValues& values);
 std::vector<std::string> EtcEntries(const EtcValues& values);
 
 // The in-place update of one section, on the file's bytes. Lines are copied up
-// to and including the first line that contains "[" + section + "]"; every
-// later line (through later sections too) whose key - the text up to and
-// including its first "=" - starts one of `newEntries` is replaced by that
-// entry, and every other line is kept. Entries whose keys the file lacks are not
-// added. Each line is written with CR LF. nullopt when no line holds the
-// section name.
+// to and including the first line that contains "[" + section + "]"; of the
+// later lines (through later sections too), the line that holds a key's value
+// as the readers see it - the first line whose text up to and including its
+// first "=" starts one of `newEntries` - is replaced by that entry, and every
+// other line is kept. Entries whose keys the file lacks are not added. Each
+// line is written with CR LF. nullopt when no line holds the section name.
 std::optional<std::string> RewriteSection(std::string_view fileText, std::string_view section,
                                           const std::vector<std::string>& newEntries);
 
 // RewriteSection applied to the file at `path`, which is then replaced
-// atomically. False (file unchanged) when it cannot be read, lacks the section
-// line or cannot be replaced.
+// atomically. False (file unchanged) when it cannot be read to its end, lacks
+// the section line or cannot be replaced.
 bool UpdateSection(std::string_view section, const std::vector<std::string>& newEntries,
                    const std::filesystem::path& path);
 

@@ -281,8 +281,8 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
     FetchFirstEntry();
 }
 
-// Asks for entry 0 with the reply timer running; a command that cannot be sent
-// leaves the state as it is.
+// Asks for entry 0. A command that cannot be sent ends the receive, also after
+// a melody list: the session goes on in state 3.
 void LinkEngine::FetchFirstEntry() {
     fileIndex_ = 0;
     if (session_.transfers.count == 0) {
@@ -295,6 +295,7 @@ void LinkEngine::FetchFirstEntry() {
         SetState(LinkState::FetchWait);
     } else {
         Post(RESULT_RECEIVE, false, kErrorSendFailed);
+        SetState(LinkState::Connected);
     }
 }
 
@@ -356,7 +357,10 @@ void LinkEngine::OnFetchDone(const HandsetMessage& message) {
     }
     ++fileIndex_;
     if (fileIndex_ < list.count) {
+        // Every file request waits for its answer under the reply timer, so a
+        // handset that ignores one cannot hold the transfer open.
         if (SendFetch()) {
+            Start(LinkTimer::Reply);
             SetState(LinkState::FetchWait);
         } else {
             AbandonTransfer(RESULT_RECEIVE, kErrorSendFailed);
@@ -433,9 +437,7 @@ void LinkEngine::OnAnnounceDone(const HandsetMessage& message) {
         port_.Pause(timings_.lanPause);
     }
     if (SendAnnounce(0)) {
-        if (!serial()) {
-            Start(LinkTimer::Reply);
-        }
+        Start(LinkTimer::Reply); // on both links, as for the first file
         SetState(LinkState::AnnounceWait);
     } else {
         AbandonTransfer(RESULT_SEND, kErrorSendFailed);

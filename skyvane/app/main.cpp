@@ -2,6 +2,7 @@
 // handsets on the LAN and sets them up.
 
 #include "common/settings/shared_settings.h"
+#include "common/ui/japanese_qt_texts.h"
 #include "skyvane/pages/device_images.h"
 #include "skyvane/pages/main_frame.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kit::ui::UseJapaneseQtTexts();
     QApplication::setApplicationName(QStringLiteral("Skyvane"));
     QApplication::setApplicationVersion(QStringLiteral(SKYVANE_VERSION));
     QApplication::setWindowIcon(skyvane::ProgramIcon());

@@ -8,15 +8,17 @@
 namespace skyvane::cli {
 
 const char* const kUsage =
-    "usage: skyvane-cli [--settings FILE] search [--json]\n"
-    "       skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK "
-    "[--gateway GW])\n"
-    "       skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]\n"
-    "       skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P "
-    "--file NAME\n"
-    "       skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P "
-    "--file NAME [--wait]\n"
-    "       skyvane-cli [--settings FILE] diagram\n";
+    "usage: skyvane-cli [--settings FILE] [--verbose] search [--json]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] ipchange --mac MAC "
+    "(--dhcp | --ip IP --mask MASK [--gateway GW])\n"
+    "       skyvane-cli [--settings FILE] [--verbose] firmware --mac MAC --ip IP --file NAME "
+    "[--wait]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] save --ip IP --kind AP|ST|AP2 --user U "
+    "--password P --file NAME\n"
+    "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
+    "--password P --file NAME [--wait]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
+    "--verbose names the network interfaces each broadcast went out of (stderr).\n";
 
 namespace {
 
@@ -43,8 +45,10 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                                {"--mask", &options.mask},
                                                {"--gateway", &options.gateway},
                                                {"--file", &options.file}};
-    std::map<std::string, bool*> flags{
-        {"--json", &options.json}, {"--dhcp", &options.dhcp}, {"--wait", &options.wait}};
+    std::map<std::string, bool*> flags{{"--json", &options.json},
+                                       {"--dhcp", &options.dhcp},
+                                       {"--wait", &options.wait},
+                                       {"--verbose", &options.verbose}};
     std::map<std::string, bool> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -67,7 +71,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     const auto allowOnly =
         [&](std::initializer_list<const char*> allowed) -> std::optional<std::string> {
         for (const auto& [name, present] : seen) {
-            if (name == "--settings")
+            if (name == "--settings" || name == "--verbose")
                 continue;
             bool ok = false;
             for (const char* a : allowed)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of skyvane-cli:
+// The command line of skyvane-cli (every command also takes --verbose: the
+// interfaces each broadcast went out of, on stderr):
 //   skyvane-cli [--settings FILE] search [--json]
 //   skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK [--gateway GW])
 //   skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]
@@ -19,6 +20,7 @@ struct Options {
     enum class Command { Search, IpChange, Firmware, Save, Restore } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
+    bool verbose = false; // debug output of the discovery socket on stderr
     std::string mac, ip, mask, gateway, file;
     int kind = 0;               // device kind of save and restore: 1 AP, 2 ST, 8 AP2
     std::string user, password; // save/restore: CP932, like file

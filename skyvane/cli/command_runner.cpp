@@ -4,9 +4,11 @@
 #include "common/text/cp932.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -23,31 +25,27 @@ extern "C" void OnRunnerInterrupt(int) {
 
 } // namespace
 
-std::string CommandName(const std::vector<std::string>& arguments) {
+std::optional<CommandLine> SplitCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool settingsSeen = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--settings")
-            ++i;
-        else if (arguments[i].rfind("--", 0) != 0)
-            return arguments[i];
-    }
-    return {};
-}
-
-std::optional<std::string> SettingsFileOnly(const std::vector<std::string>& arguments) {
-    std::optional<std::string> settingsFile;
-    bool commandSeen = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--settings" && i + 1 < arguments.size() && !settingsFile) {
-            settingsFile = arguments[++i];
-        } else if (!commandSeen && arguments[i].rfind("--", 0) != 0) {
-            commandSeen = true;
+        const std::string& argument = arguments[i];
+        if (argument == "--settings") {
+            if (settingsSeen || i + 1 >= arguments.size())
+                return std::nullopt;
+            settingsSeen = true;
+            line.settingsFile = arguments[++i];
+        } else if (argument == "--verbose") {
+            if (line.verbose)
+                return std::nullopt;
+            line.verbose = true;
+        } else if (line.command.empty() && argument.rfind("--", 0) != 0) {
+            line.command = argument;
         } else {
-            return std::nullopt;
+            line.rest.push_back(argument);
         }
     }
-    if (!commandSeen)
-        return std::nullopt;
-    return settingsFile.value_or(std::string());
+    return line;
 }
 
 void PrintFailure(int messageId) {
@@ -55,12 +53,15 @@ void PrintFailure(int messageId) {
               << '\n';
 }
 
-int RunOnWorker(QCoreApplication& app, const std::string& settingsFile, MessageBlockPtr first,
+int RunOnWorker(QCoreApplication& app, const CommandLine& commandLine, MessageBlockPtr first,
                 const ResultHandler& handler) {
+    if (commandLine.verbose)
+        QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
+                                         QStringLiteral(".debug=true"));
     kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
     kit::LocateSettingsFile(settings);
-    if (!settingsFile.empty())
-        settings.file = settingsFile;
+    if (!commandLine.settingsFile.empty())
+        settings.file = commandLine.settingsFile;
     // Values that fail Skyvane's checks are ignored as a whole, as in Skyvane.
     kit::LoadSharedSettings(kit::SettingsProgram::Skyvane, settings);
 

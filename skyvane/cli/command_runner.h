@@ -17,13 +17,18 @@ class QCoreApplication;
 
 namespace skyvane::cli {
 
-// The command word of a command line: the first argument that is neither an
-// option nor the value of "--settings".
-std::string CommandName(const std::vector<std::string>& arguments);
+// The options every command takes, the command word, and the rest of the
+// command line in order.
+struct CommandLine {
+    std::string settingsFile; // empty: Skyvane.ini in the program directory
+    bool verbose = false;     // name the interfaces each broadcast went out of
+    std::string command;
+    std::vector<std::string> rest;
 
-// The command line "[--settings FILE] <command>" with nothing else; the
-// settings file (empty for the default), or std::nullopt.
-std::optional<std::string> SettingsFileOnly(const std::vector<std::string>& arguments);
+    bool operator==(const CommandLine&) const = default;
+};
+// std::nullopt when an option is given twice or "--settings" lacks its value.
+std::optional<CommandLine> SplitCommandLine(const std::vector<std::string>& arguments);
 
 // The answer of a command to one result: the next request to post, or the
 // exit code that ends the command (neither: wait for the next result).
@@ -35,7 +40,7 @@ using ResultHandler = std::function<Reaction(const MessageBlock& result)>;
 
 // Starts the worker, posts `first` and runs until the handler ends the
 // command. Progress texts are written to stderr as they come.
-int RunOnWorker(QCoreApplication& app, const std::string& settingsFile, MessageBlockPtr first,
+int RunOnWorker(QCoreApplication& app, const CommandLine& commandLine, MessageBlockPtr first,
                 const ResultHandler& handler);
 
 // "<number> <message>" on stderr, the message as UTF-8.

@@ -23,15 +23,14 @@ std::string DiagramOutput(const std::string& cp932Text) {
     return text;
 }
 
-int RunDiagramCommand(QCoreApplication& app, const std::vector<std::string>& arguments) {
-    const auto settingsFile = SettingsFileOnly(arguments);
-    if (!settingsFile) {
-        std::cerr << "usage: skyvane-cli [--settings FILE] diagram\n";
+int RunDiagramCommand(QCoreApplication& app, const CommandLine& commandLine) {
+    if (!commandLine.rest.empty()) {
+        std::cerr << "usage: skyvane-cli [--settings FILE] [--verbose] diagram\n";
         return 2;
     }
     std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
     DiagramRun run;
-    return RunOnWorker(app, *settingsFile, run.Start(), [&](const MessageBlock& result) {
+    return RunOnWorker(app, commandLine, run.Start(), [&](const MessageBlock& result) {
         auto outcome = run.OnResult(result);
         if (!outcome)
             return Reaction{};

@@ -10,9 +10,11 @@
 #include "skyvane/cli/diagram_command.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -88,14 +90,17 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (cli::CommandName(arguments) == "diagram")
-        return cli::RunDiagramCommand(app, arguments);
+    if (const auto line = cli::SplitCommandLine(arguments); line && line->command == "diagram")
+        return cli::RunDiagramCommand(app, *line);
     const auto parsed = cli::ParseOptions(arguments);
     if (!parsed.options) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
         return 2;
     }
     const cli::Options& options = *parsed.options;
+    if (options.verbose)
+        QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
+                                         QStringLiteral(".debug=true"));
 
     kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Skyvane);
     kit::LocateSettingsFile(settings);

@@ -54,6 +54,16 @@ Step DeviceOperation::fail(int messageId) {
     return Step::Finished;
 }
 
+MessageBlockPtr RefusedStartResult(const MessageBlock& request, int messageId) {
+    auto block = MessageBlock::Make(code::ResultOf(request.code));
+    block->messageId = messageId;
+    if (const auto* firmware = std::get_if<FirmwareRequest>(&request.request))
+        block->text = firmware->ip;
+    else if (const auto* console = std::get_if<ConsoleRequest>(&request.request))
+        block->text = console->ip;
+    return block;
+}
+
 void DeviceOperation::progress(int messageId) {
     std::string text = SkyvaneStrings().Text(messageId);
     if (text.size() > kMaxProgressBytes) {

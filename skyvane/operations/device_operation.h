@@ -81,4 +81,10 @@ private:
     int confirmRetries_ = 0;
 };
 
+// The failure result for a start request that gets no operation (none is
+// registered for its code, or another one runs): the result code of that
+// start, `messageId`, and the device IP that the operation's own failure would
+// carry (firmware and console requests), so a batch finds the row.
+MessageBlockPtr RefusedStartResult(const MessageBlock& request, int messageId);
+
 } // namespace skyvane

@@ -31,7 +31,9 @@ public:
     // False when it cannot be opened or is already open.
     virtual bool discoveryOpen() = 0;
     // One datagram to the device's dotted IP, or to 255.255.255.255 when `ip`
-    // is empty. False when the send fails.
+    // is empty and the request is a broadcast by design (search, IP change,
+    // stop registration). False when the send fails; a request for one device
+    // without a usable address fails without sending.
     virtual bool discoverySend(std::span<const std::uint8_t> datagram, const std::string& ip) = 0;
 
     // The periodic timer. start: false (and nothing changes) when one runs.

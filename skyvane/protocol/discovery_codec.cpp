@@ -235,6 +235,23 @@ std::optional<MacAddress> ParseMacText(std::string_view text) {
     return mac;
 }
 
+std::optional<RequestDestination> DestinationOf(std::span<const std::uint8_t> request,
+                                                std::string_view ip) {
+    if (request.size() < kHeaderSize)
+        return std::nullopt;
+    if (ip.empty()) {
+        const auto command = static_cast<Command>(GetU16(request, 12));
+        if (command == Command::Search || command == Command::IpChange ||
+            command == Command::StopRegistration)
+            return RequestDestination{true, 0};
+        return std::nullopt;
+    }
+    const auto value = ParseIpv4Strict(ip);
+    if (!value || *value == 0 || *value == 0xFFFFFFFFu)
+        return std::nullopt;
+    return RequestDestination{false, *value};
+}
+
 std::string Ipv4Text(std::uint32_t value) {
     return std::to_string(value >> 24) + '.' + std::to_string((value >> 16) & 0xFF) + '.' +
            std::to_string((value >> 8) & 0xFF) + '.' + std::to_string(value & 0xFF);

@@ -65,6 +65,21 @@ struct FirmwareTexts {
 };
 Bytes BuildFirmwareTrigger(const FirmwareTexts& texts);
 
+// Where a request may go. Search, IP change and stop-registration are
+// broadcasts by design: without an address they go to 255.255.255.255. Every
+// other request is meant for one device and needs its dotted IPv4 address;
+// 0.0.0.0 and 255.255.255.255 name no device.
+struct RequestDestination {
+    bool broadcast = false;
+    std::uint32_t ip = 0; // host order; 0 for a broadcast
+
+    bool operator==(const RequestDestination&) const = default;
+};
+// std::nullopt: the request must not be sent (no usable address, or not a
+// request of this protocol).
+std::optional<RequestDestination> DestinationOf(std::span<const std::uint8_t> request,
+                                                std::string_view ip);
+
 // A received datagram after the header check and the conversion of its
 // command's fields (multi-byte words read back little-endian). The payload
 // holds at most 496 bytes.

@@ -9,6 +9,7 @@
 #include "skyvane/operations/restore_settings_operation.h"
 #include "skyvane/operations/save_settings_operation.h"
 #include "skyvane/operations/search_operation.h"
+#include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/console_socket.h"
 #include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/operation_timer.h"
@@ -169,10 +170,15 @@ private:
     void handleRequest(const MessageBlock& block) {
         if (code::IsStart(block.code)) {
             const auto factory = factories_.find(block.code);
-            // The views start an operation only when none runs; a start that
-            // meets a running operation is dropped rather than orphaning it.
-            if (factory == factories_.end() || operation_)
+            // The page that posted a start waits behind its progress dialog
+            // for a result. A start without an operation, or one that meets a
+            // running operation, is answered at once; the running operation
+            // goes on untouched.
+            if (factory == factories_.end() || operation_) {
+                if (ResultSink* view = activeView_.load())
+                    view->deliver(RefusedStartResult(block, msg::kTryAgain));
                 return;
+            }
             port_ = std::make_unique<WorkerPort>(this, ++serial_, config_, activeView_);
             operation_ = factory->second(*port_);
             finishIf(operation_->onCommand(block));

@@ -2,6 +2,7 @@
 // files (one per dialog, with a drawn caption bar showing the window title),
 // so their layout and Japanese texts can be reviewed without a display.
 
+#include "common/ui/japanese_qt_texts.h"
 #include "common/ui/message_box.h"
 #include "tools/screenshots/screen_registry.h"
 
@@ -54,6 +55,7 @@ QImage WithCaption(QWidget& window) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    kit::ui::UseJapaneseQtTexts();
     const QString output =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(output)) {

@@ -2,94 +2,12 @@
 // IP change, firmware trigger and console login through the real worker
 // thread and skyvane-cli. Runs only inside the LAN that testlan.sh builds.
 
-#include "login_probe_operation.h"
-#include "skyvane/worker/communicate_thread.h"
-#include "skyvane/worker/queued_result_sink.h"
+#include "test_lan.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTimer>
-#include <csignal>
-#include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace skyvane {
 namespace {
-
-class TestLan : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::getenv("TESTLAN_PC_NS") == nullptr) {
-            const char* reason = std::getenv("TESTLAN_SKIP");
-            GTEST_SKIP() << "not inside the test LAN: "
-                         << (reason ? reason : "run through tools/testlan/testlan.sh");
-        }
-    }
-
-    struct Run {
-        int exitCode = -1;
-        QString out, err;
-    };
-
-    static Run Cli(const QStringList& arguments, int interruptAfterMs = -1) {
-        QProcess process;
-        process.start(QStringLiteral(SKYVANE_CLI), arguments);
-        EXPECT_TRUE(process.waitForStarted());
-        if (interruptAfterMs >= 0) {
-            QThread::msleep(static_cast<unsigned long>(interruptAfterMs));
-            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-        }
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    // Lines the simulator at `name` logged, as JSON objects.
-    static std::vector<QJsonObject> SimLog(const char* name) {
-        QFile file(QString::fromLocal8Bit(std::getenv("TESTLAN_DIR")) + QStringLiteral("/") +
-                   QString::fromLatin1(name) + QStringLiteral(".jsonl"));
-        std::vector<QJsonObject> lines;
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.isEmpty())
-                lines.push_back(QJsonDocument::fromJson(line).object());
-        return lines;
-    }
-
-    // Runs one request on a real worker and returns every block it posted,
-    // progress first, result last.
-    static std::vector<MessageBlockPtr> RunOperation(MessageBlockPtr request,
-                                                     double timeScale = 0.1) {
-        WorkerConfig config;
-        config.timeScale = timeScale;
-        CCommunicateThread worker(config);
-        worker.registerOperation(code::kStartSaveSettings, [](OperationPort& port) {
-            return std::make_unique<testing::LoginProbeOperation>(port);
-        });
-        std::vector<MessageBlockPtr> blocks;
-        QEventLoop loop;
-        QueuedResultSink sink([&](MessageBlockPtr block) {
-            const bool done = block->code != code::kProgress;
-            blocks.push_back(std::move(block));
-            if (done)
-                loop.quit();
-        });
-        worker.setActiveView(&sink);
-        EXPECT_TRUE(worker.start());
-        worker.post(std::move(request));
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-        worker.setActiveView(nullptr);
-        worker.stop();
-        return blocks;
-    }
-};
 
 QJsonDocument Json(const char* text) {
     return QJsonDocument::fromJson(QByteArray(text));
@@ -197,6 +115,32 @@ TEST_F(TestLan, WorkerFirmwareWithRestartConfirmation) {
     ASSERT_FALSE(blocks.empty());
     EXPECT_TRUE(blocks.back()->ok) << blocks.back()->messageId;
     EXPECT_EQ(blocks.back()->text, "10.77.0.11");
+}
+
+// A firmware trigger is meant for one device: without a usable device address
+// it fails before anything is sent, and no device on the LAN starts a download.
+TEST_F(TestLan, WorkerFirmwareWithoutAUsableAddressReachesNoDevice) {
+    const auto triggers = [] {
+        std::size_t count = 0;
+        for (const char* sim : {"ap", "st", "fwok"}) {
+            for (const QJsonObject& line : SimLog(sim))
+                count += line[QStringLiteral("event")] == QStringLiteral("firmware") ? 1 : 0;
+        }
+        return count;
+    };
+    for (const char* ip : {"", "10.77.0", "10.77.0.x", "255.255.255.255"}) {
+        SCOPED_TRACE(ip);
+        const std::size_t before = triggers();
+        auto request = MessageBlock::Make(code::kStartFirmware);
+        request->request =
+            FirmwareRequest{"0080451200a1", ip, "10.77.0.50", "u", "p", "/fw", "ap.bin", 0};
+        const auto blocks = RunOperation(std::move(request));
+        ASSERT_EQ(blocks.size(), 1u); // no progress: nothing went out
+        EXPECT_FALSE(blocks[0]->ok);
+        EXPECT_EQ(blocks[0]->messageId, 105);
+        QThread::msleep(500); // a trigger that went out would be logged by now
+        EXPECT_EQ(triggers(), before);
+    }
 }
 
 TEST_F(TestLan, WorkerConsoleLogin) {

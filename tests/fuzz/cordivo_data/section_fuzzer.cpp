@@ -1,6 +1,6 @@
 // Section reader and in-place section update on arbitrary file contents: no
-// crash, a rewrite is stable, and values read, written back and read again
-// stay the same.
+// crash, a rewrite is stable, values read and written back change no line, and
+// read again they stay the same.
 
 #include "common/platform/atomic_file.h"
 #include "cordivo/data/section_files.h"
@@ -25,7 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cordivo::fuzz::ScratchFile file("cordivo-fuzz-dat_mail.ini", data, size);
     const auto& path = file.path();
     const auto values = cordivo::ReadMailSection(path);
-    if (cordivo::WriteMailSection(path, values)) {
+    if (!values) {
+        std::abort(); // the scratch file reads whole
+    }
+    if (cordivo::WriteMailSection(path, *values)) {
+        // What was read goes back to the lines it came from: writing it back
+        // changes nothing but the line ends.
+        if (kit::ReadWholeFile(path) != cordivo::RewriteSection(text, "Mail", {})) {
+            std::abort();
+        }
         if (!(cordivo::ReadMailSection(path) == values)) {
             std::abort();
         }

@@ -44,17 +44,17 @@ TEST(SavedSetupMerge, KeepsTheHandsetsOwnProfilesAndMailAccount) {
     TempDir dir;
     const auto mailKeys = MailEntries(MailValues{});
     const auto savedMail =
-        ReadMailSection(dir.Write("saved_mail.ini", TaggedSection("Mail", mailKeys, "saved:")));
+        *ReadMailSection(dir.Write("saved_mail.ini", TaggedSection("Mail", mailKeys, "saved:")));
     const auto ownMail =
-        ReadMailSection(dir.Write("own_mail.ini", TaggedSection("Mail", mailKeys, "own:")));
+        *ReadMailSection(dir.Write("own_mail.ini", TaggedSection("Mail", mailKeys, "own:")));
     ExpectSources(MailEntries(MergeSavedMail(savedMail, ownMail)),
                   {"UserName=", "MailAddr=", "Reply=", "POPAccount=", "POPPassword=",
                    "SignatureIns=", "Signature=", "Quote="});
 
     const auto wirelessKeys = WirelessEntries(WirelessValues{});
-    const auto savedWireless = ReadWirelessSection(
+    const auto savedWireless = *ReadWirelessSection(
         dir.Write("saved_wireless.ini", TaggedSection("Wireless", wirelessKeys, "saved:")));
-    const auto ownWireless = ReadWirelessSection(
+    const auto ownWireless = *ReadWirelessSection(
         dir.Write("own_wireless.ini", TaggedSection("Wireless", wirelessKeys, "own:")));
     ExpectSources(WirelessEntries(MergeSavedWireless(savedWireless, ownWireless)), {}, "wireless[");
 }

@@ -40,11 +40,16 @@ TEST(RewriteSection, CopiesUpToTheSectionAndReplacesKnownKeysOnly) {
          "Mail",
          {"version=2"},
          "; head\r\n[Header]\r\nversion=0.9\r\n[Mail]\r\nversion=2\r\n"},
-        {"a key in a later section is replaced too",
-         "[Mail]\r\nReply=a\r\n[Later]\r\nReply=old\r\nOther=1\r\n",
+        {"a key only a later section holds is replaced there",
+         "[Mail]\r\nversion=1\r\n[Later]\r\nReply=old\r\nOther=1\r\n",
          "Mail",
          {"Reply=new"},
-         "[Mail]\r\nReply=new\r\n[Later]\r\nReply=new\r\nOther=1\r\n"},
+         "[Mail]\r\nversion=1\r\n[Later]\r\nReply=new\r\nOther=1\r\n"},
+        {"only the first line of a key holds its value, in a later section too",
+         "[Mail]\r\nReply=a\r\nReply=b\r\n[Later]\r\nReply=old\r\n",
+         "Mail",
+         {"Reply=new"},
+         "[Mail]\r\nReply=new\r\nReply=b\r\n[Later]\r\nReply=old\r\n"},
         {"the key is the text up to the first =, values may hold =",
          "[Mail]\r\nPOPPassword=a=b\r\nSignature=x\r\n",
          "Mail",
@@ -91,7 +96,7 @@ TEST(RewriteSection, CopiesUpToTheSectionAndReplacesKnownKeysOnly) {
 TEST(ReadSection, GivesTheFileValuesAndEmptyTextsForMissingKeys) {
     TempDir dir;
     const auto mail =
-        ReadMailSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_mail_sample.ini");
+        *ReadMailSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_mail_sample.ini");
     EXPECT_EQ(mail.version, "1.02");
     EXPECT_EQ(mail.userName, Sjis("山田　太郎"));
     EXPECT_EQ(mail.popPassword, "p=ss=word");
@@ -100,7 +105,7 @@ TEST(ReadSection, GivesTheFileValuesAndEmptyTextsForMissingKeys) {
     EXPECT_EQ(mail.quote, "");
 
     const auto etc =
-        ReadEtcSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_ipcl_lf.ini");
+        *ReadEtcSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_ipcl_lf.ini");
     EXPECT_EQ(etc.ten, "7");
     EXPECT_EQ(etc.mailSoundFile, Sjis("着信音.mid"));
     EXPECT_EQ(etc.speakerVol, "2");
@@ -108,12 +113,12 @@ TEST(ReadSection, GivesTheFileValuesAndEmptyTextsForMissingKeys) {
     EXPECT_EQ(
         ReadEtcSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_ipcl_no_section.ini"),
         EtcValues{});
-    EXPECT_EQ(ReadMailSection(dir.path() / "missing.ini"), MailValues{});
+    EXPECT_EQ(ReadMailSection(dir.path() / "missing.ini"), std::nullopt);
 }
 
 TEST(ReadSection, ReadsEveryKeyOfALargeWirelessFile) {
-    const auto values =
-        ReadWirelessSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_wireless_large.ini");
+    const auto values = *ReadWirelessSection(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" /
+                                             "dat_wireless_large.ini");
     EXPECT_EQ(values.version, "2.10");
     EXPECT_EQ(values.dataRate, "3");
     EXPECT_EQ(values.wirelessPort, "5060");
@@ -126,12 +131,61 @@ TEST(ReadSection, ReadsEveryKeyOfALargeWirelessFile) {
     EXPECT_EQ(last.secondaryDns, (AddressOctets{"8", "8", "8", "8"}));
 }
 
+struct AgreementCase {
+    const char* what;
+    std::string file;
+    std::string version; // as read
+    std::string lockNo;  // as read
+    std::string written; // the file after LockNo is set to 9 and written
+};
+
+// The writers replace only the lines the readers took the values from, so a
+// value the reader did not see is never written over.
+TEST(ReadAndWriteSection, AgreeOnWhichLineHoldsAValue) {
+    const std::vector<AgreementCase> cases = {
+        {"a line without = is no entry and hides nothing",
+         "[Etc]\r\nversion\r\nversion=1.02\r\nLockNo=1\r\n", "1.02", "1",
+         "[Etc]\r\nversion\r\nversion=1.02\r\nLockNo=9\r\n"},
+        {"a line starting with [ but without ] ends nothing",
+         "[Etc]\r\nversion=1\r\n[note: handset\r\nLockNo=1234\r\n", "1", "1234",
+         "[Etc]\r\nversion=1\r\n[note: handset\r\nLockNo=9\r\n"},
+        {"a later section is read as far as it is written",
+         "[Etc]\r\nversion=1\r\n[Other]\r\nLockNo=1234\r\n", "1", "1234",
+         "[Etc]\r\nversion=1\r\n[Other]\r\nLockNo=9\r\n"},
+        {"the first line of a key holds its value; a second stays",
+         "[Etc]\r\nLockNo=1\r\nversion=1\r\nLockNo=2\r\n", "1", "1",
+         "[Etc]\r\nLockNo=9\r\nversion=1\r\nLockNo=2\r\n"},
+        {"blanks make another key: neither read nor written",
+         "[Etc]\r\nversion=1\r\n LockNo=5\r\nLockNo =6\r\n", "1", "",
+         "[Etc]\r\nversion=1\r\n LockNo=5\r\nLockNo =6\r\n"},
+        {"lines before the section line are not the section's",
+         "LockNo=7\r\nversion=0\r\n[Etc]\r\nversion=1\r\n", "1", "",
+         "LockNo=7\r\nversion=0\r\n[Etc]\r\nversion=1\r\n"},
+        {"a value keeps its blanks and every =", "[Etc]\r\nversion= 1 = 2 \r\nLockNo=\r\n",
+         " 1 = 2 ", "", "[Etc]\r\nversion= 1 = 2 \r\nLockNo=9\r\n"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto path = dir.Write("dat_ipcl_0123456789AB.ini", c.file);
+        auto values = ReadEtcSection(path);
+        ASSERT_TRUE(values) << c.what;
+        EXPECT_EQ(values->version, c.version) << c.what;
+        EXPECT_EQ(values->lockNo, c.lockNo) << c.what;
+
+        ASSERT_TRUE(WriteEtcSection(path, *values)) << c.what;
+        EXPECT_EQ(*kit::ReadWholeFile(path), c.file) << c.what << ": written back unchanged";
+        values->lockNo = "9";
+        ASSERT_TRUE(WriteEtcSection(path, *values)) << c.what;
+        EXPECT_EQ(*kit::ReadWholeFile(path), c.written) << c.what;
+    }
+}
+
 TEST(WriteSection, RewritesOnlyTheLinesOfChangedValues) {
     TempDir dir;
     const std::string original = Fixture("dat_wireless_large.ini");
     const auto path = dir.Write("dat_wireless_0123456789AB.ini", original);
 
-    auto values = ReadWirelessSection(path);
+    auto values = *ReadWirelessSection(path);
     values.profiles[19].ssid = "NEW-SSID";
     values.profiles[7].defaultGw2 = {"", "", "", ""};
     values.scanChannels[0] = "0";
@@ -157,18 +211,19 @@ TEST(WriteSection, RewritesOnlyTheLinesOfChangedValues) {
 TEST(WriteSection, MailKeepsAMissingQuoteMissing) {
     TempDir dir;
     const auto path = dir.Write("dat_mail_0123456789AB.ini", Fixture("dat_mail_sample.ini"));
-    auto values = ReadMailSection(path);
+    auto values = *ReadMailSection(path);
     values.quote = "1";
     values.reply = "new@example.jp";
     ASSERT_TRUE(WriteMailSection(path, values));
 
     const std::string text = *kit::ReadWholeFile(path);
     EXPECT_EQ(text.find("Quote="), std::string::npos);
-    EXPECT_NE(text.find("[Later]\r\nReply=new@example.jp\r\nOther=unchanged\r\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("[Later]\r\nReply=old-reply@example.jp\r\nOther=unchanged\r\n"),
+              std::string::npos)
+        << "the reply address was read from [Mail]; the later one is not the section's";
     EXPECT_NE(text.find("[Header]\r\nversion=0.9\r\n"), std::string::npos);
     EXPECT_NE(text.find("Vendor=keep me\r\n"), std::string::npos);
-    EXPECT_EQ(ReadMailSection(path).quote, "");
+    EXPECT_EQ(ReadMailSection(path)->quote, "");
 }
 
 TEST(WriteSection, AFailureLeavesTheFileAsItWas) {

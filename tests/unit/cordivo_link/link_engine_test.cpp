@@ -74,6 +74,22 @@ protected:
         trace_.clear();
     }
 
+    // Lets `milliseconds` of virtual time pass in steps of at most a second;
+    // the handset answers each health check within the step and nothing else.
+    void PassAnsweringHealthChecks(std::int64_t milliseconds) {
+        while (milliseconds > 0) {
+            const std::int64_t step = std::min<std::int64_t>(milliseconds, 1000);
+            const std::size_t before = link_.sent.size();
+            link_.Advance(*engine_, step);
+            for (std::size_t i = before; i < link_.sent.size(); ++i) {
+                if (link_.sent[i].code == Command::Health) {
+                    engine_->OnMessage(Reply(Command::HealthReply));
+                }
+            }
+            milliseconds -= step;
+        }
+    }
+
     test::TempDir dir_;
     FakeLink link_;
     LinkSession session_;
@@ -226,6 +242,7 @@ struct MessageCase {
     HandsetMessage message;
     std::vector<std::string> results;
     S to;
+    std::optional<Command> failingSend = std::nullopt;
 };
 
 TEST_F(LinkEngineTest, MessageMatrix) {
@@ -235,6 +252,12 @@ TEST_F(LinkEngineTest, MessageMatrix) {
         {S::LoggingIn, Reply(Command::HealthReply), {}, S::LoggingIn},
         {S::Connected, Reply(Command::FetchReady), {}, S::Connected},
         {S::ListWait, Reply(Command::MelodyListReply, false, 3), {"RECEIVE 0 3"}, S::Connected},
+        // A "0311" that cannot be sent after the list ends the receive; the session goes on.
+        {S::ListWait,
+         Reply(Command::MelodyListReply),
+         {"RECEIVE 0 FF03"},
+         S::Connected,
+         Command::Fetch},
         {S::FetchWait, Reply(Command::FetchReady, false, 5), {"RECEIVE 0 5"}, S::Connected},
         {S::FetchBody, Reply(Command::FetchDone, false, 9), {"RECEIVE 0 9"}, S::Connected},
         {S::AnnounceWait, Reply(Command::AnnounceReady, false, 4), {"SEND 0 4"}, S::Connected},
@@ -249,6 +272,9 @@ TEST_F(LinkEngineTest, MessageMatrix) {
         link_ = FakeLink();
         Make(kSerial);
         Reach(c.from);
+        if (c.failingSend) {
+            link_.failingSends.insert(*c.failingSend);
+        }
         engine_->OnMessage(c.message);
         EXPECT_THAT(link_.results, ElementsAreArray(c.results));
         EXPECT_EQ(engine_->state(), c.to);
@@ -280,6 +306,56 @@ TEST_F(LinkEngineTest, HealthChecksEvery25SecondsAndASilentHandsetIsLostWithin55
     link_.Advance(*engine_, 1);
     EXPECT_THAT(link_.results, ElementsAre("LINK_LOST 0 FF04"));
     EXPECT_EQ(link_.now, 80000); // 55 s after the last reply
+}
+
+struct SilentHandsetCase {
+    LinkFlavor flavor;
+    std::uint32_t event;
+    const char* result;
+};
+
+// Every file request of a transfer runs the reply timer: a handset that lets
+// the request for the second file go unanswered, while it keeps answering
+// health checks, ends the transfer 6 s later with a timeout, and the session
+// goes on as after any failed transfer.
+TEST_F(LinkEngineTest, AnUnansweredNextFileRequestEndsTheTransferAfterTheReplyTime) {
+    const std::vector<SilentHandsetCase> cases = {
+        {kSerial, LINK_RECEIVE_FILES, "RECEIVE 0 FF02"},
+        {kLan, LINK_RECEIVE_FILES, "RECEIVE 0 FF02"},
+        {kSerial, LINK_SEND_FILES, "SEND 0 FF02"},
+        {kLan, LINK_SEND_FILES, "SEND 0 FF02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.flavor == kSerial ? "serial" : "LAN") << " 0x" << std::hex << c.event);
+        link_ = FakeLink();
+        Make(c.flavor);
+        Reach(S::Connected);
+        SetEntries({"a.ini", "b.ini"});
+        engine_->OnRequest({c.event, 1, 0});
+        const bool receiving = c.event == LINK_RECEIVE_FILES;
+        engine_->OnMessage(Reply(receiving ? Command::FetchReady : Command::AnnounceReady));
+        engine_->OnMessage(Reply(receiving ? Command::FetchDone : Command::AnnounceDone));
+        ASSERT_EQ(link_.sent.back().fileName, "b.ini");
+        ASSERT_EQ(engine_->state(), receiving ? S::FetchWait : S::AnnounceWait);
+        link_.Forget();
+
+        PassAnsweringHealthChecks(5999);
+        EXPECT_THAT(link_.results, IsEmpty());
+        PassAnsweringHealthChecks(1);
+        EXPECT_THAT(link_.results, ElementsAre(c.result));
+        EXPECT_EQ(engine_->state(), S::Connected);
+        if (c.flavor == kLan) { // the file already moved is taken back
+            EXPECT_THAT(link_.calls, ::testing::Contains("ftp rm a.ini"));
+        }
+
+        // Ten quiet minutes later the session is still up and supervised.
+        link_.Forget();
+        PassAnsweringHealthChecks(600000);
+        EXPECT_THAT(link_.results, IsEmpty());
+        EXPECT_EQ(engine_->state(), S::Connected);
+        EXPECT_FALSE(link_.sent.empty());
+    }
 }
 
 TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies) {

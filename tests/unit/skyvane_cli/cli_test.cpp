@@ -30,6 +30,8 @@ TEST(CliOptions, AcceptsAndRejects) {
         {"search", true},
         {"search --json", true},
         {"--settings /tmp/x.ini search --json", true},
+        {"search --verbose", true},
+        {"--verbose ipchange --mac 0080451200A1 --dhcp", true},
         {"ipchange --mac 0080451200A1 --dhcp", true},
         {"ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.255.255.0", true},
         {"ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.255.255.0 --gateway 10.0.0.1", true},
@@ -60,6 +62,8 @@ TEST(CliOptions, AcceptsAndRejects) {
     const auto fixed =
         ParseOptions(Split("ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.0.0.0"));
     EXPECT_EQ(fixed.options->gateway, "0.0.0.0"); // an empty gateway is sent as 0.0.0.0
+    EXPECT_FALSE(fixed.options->verbose);
+    EXPECT_TRUE(ParseOptions(Split("search --json --verbose")).options->verbose);
     const auto japanese = ParseOptions(
         Split("save --ip 10.0.0.5 --kind ST --user admin --password pw --file 倉庫.txt"));
     EXPECT_EQ(japanese.options->file, "\x91\x71\x8C\xC9.txt"); // sent as CP932

@@ -7,26 +7,25 @@
 namespace skyvane::cli {
 namespace {
 
-TEST(CommandLine, CommandWordAndSettingsOnly) {
+TEST(CommandLine, CommonOptionsCommandAndTheRest) {
+    using Line = std::optional<CommandLine>;
     struct Case {
         std::vector<std::string> arguments;
-        std::string command;
-        std::optional<std::string> settings;
+        Line expected;
     };
     const Case cases[] = {
-        {{"diagram"}, "diagram", ""},
-        {{"--settings", "diagram", "diagram"}, "diagram", "diagram"},
-        {{"diagram", "--settings", "/tmp/S.ini"}, "diagram", "/tmp/S.ini"},
-        {{"diagram", "extra"}, "diagram", std::nullopt},
-        {{"diagram", "--json"}, "diagram", std::nullopt},
-        {{"diagram", "--settings"}, "diagram", std::nullopt},
-        {{"--settings", "a", "--settings", "b", "diagram"}, "diagram", std::nullopt},
-        {{}, "", std::nullopt},
+        {{"diagram"}, CommandLine{"", false, "diagram", {}}},
+        {{"--settings", "diagram", "diagram"}, CommandLine{"diagram", false, "diagram", {}}},
+        {{"acl", "--verbose", "--select", "10.0.0.1,10.0.0.2", "--settings", "/tmp/S.ini"},
+         CommandLine{"/tmp/S.ini", true, "acl", {"--select", "10.0.0.1,10.0.0.2"}}},
+        {{"diagram", "extra"}, CommandLine{"", false, "diagram", {"extra"}}},
+        {{"diagram", "--settings"}, std::nullopt},
+        {{"--settings", "a", "--settings", "b", "diagram"}, std::nullopt},
+        {{"--verbose", "--verbose", "diagram"}, std::nullopt},
+        {{}, CommandLine{}},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CommandName(c.arguments), c.command);
-        EXPECT_EQ(SettingsFileOnly(c.arguments), c.settings) << c.arguments.size();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.arguments), c.expected) << c.arguments.size();
 }
 
 TEST(DiagramOutput, UtfEightWithOneLinePerCrLf) {

@@ -50,6 +50,37 @@ TEST(DiscoveryRequests, AreBuiltByteForByte) {
     EXPECT_EQ(std::string(trigger.begin() + 144, trigger.begin() + 176), std::string(32, 'f'));
 }
 
+// Only search, IP change and stop-registration may go to the broadcast
+// address; a request for one device needs a usable device address.
+TEST(DiscoveryRequests, OnlyBroadcastsByDesignGoToTheBroadcastAddress) {
+    const MacAddress mac{};
+    const std::optional<RequestDestination> broadcast = RequestDestination{true, 0};
+    const std::optional<RequestDestination> device = RequestDestination{false, 0x0A4D0016};
+    const std::optional<RequestDestination> refused;
+    struct Case {
+        const char* name;
+        Bytes request;
+        const char* ip;
+        std::optional<RequestDestination> expected;
+    } cases[] = {
+        {"search", BuildSearchRequest(), "", broadcast},
+        {"ip change", BuildIpChangeRequest(mac, 1, 0, 0, 0), "", broadcast},
+        {"stop registration", BuildStopRegistrationRequest(mac), "", broadcast},
+        {"firmware", BuildFirmwareTrigger({}), "10.77.0.22", device},
+        {"firmware, no address", BuildFirmwareTrigger({}), "", refused},
+        {"station list a, no address", BuildStationListRequest(Band::A), "", refused},
+        {"station list bg, no address", BuildStationListRequest(Band::BG), "", refused},
+        {"station list, three fields", BuildStationListRequest(Band::A), "10.77.0", refused},
+        {"firmware, not a number", BuildFirmwareTrigger({}), "10.77.0.x", refused},
+        {"firmware, padded", BuildFirmwareTrigger({}), " 10.77.0.22", refused},
+        {"firmware, broadcast address", BuildFirmwareTrigger({}), "255.255.255.255", refused},
+        {"firmware, no host", BuildFirmwareTrigger({}), "0.0.0.0", refused},
+        {"no header", Bytes{'W', 'L', 'A', 'N'}, "", refused},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DestinationOf(c.request, c.ip), c.expected) << c.name;
+}
+
 TEST(DiscoveryReplies, HeaderAndLengthChecks) {
     Bytes good = Raw(0x0206, {0, 1, 0, 0});
     const Bytes search = RawSearchReply({});

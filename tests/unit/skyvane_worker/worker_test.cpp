@@ -113,6 +113,62 @@ TEST(Worker, ResultsGoToTheViewActiveWhenPosted) {
     EXPECT_EQ(second[0]->messageId, 105);
 }
 
+// Holds the worker until it is cancelled; it touches no socket.
+class RunsUntilCancelled : public DeviceOperation {
+public:
+    RunsUntilCancelled(OperationPort& port, std::uint32_t startCode)
+        : DeviceOperation(port, startCode) {}
+    Step onCommand(const MessageBlock& block) override {
+        return block.code == code::kCancel ? fail(118) : Step::Running;
+    }
+};
+
+// A page waits behind its progress dialog for the result of every start it
+// posts. A start that meets a running operation, and one for which no
+// operation exists, are answered at once with a failure (113, with the device
+// IP a batch finds its row by); the running operation goes on untouched.
+TEST(Worker, AStartThatCannotRunIsAnsweredAtOnce) {
+    constexpr std::uint32_t kNoSuchOperation = 0x10000009;
+    CCommunicateThread worker;
+    for (const std::uint32_t startCode : {code::kStartSaveSettings, code::kStartRestoreSettings}) {
+        worker.registerOperation(startCode, [startCode](OperationPort& port) {
+            return std::make_unique<RunsUntilCancelled>(port, startCode);
+        });
+    }
+    std::vector<MessageBlockPtr> results;
+    QueuedResultSink view([&](MessageBlockPtr block) { results.push_back(std::move(block)); });
+    worker.setActiveView(&view);
+    ASSERT_TRUE(worker.start());
+    const auto request = [](std::uint32_t startCode, const char* ip) {
+        auto block = MessageBlock::Make(startCode);
+        block->request = ConsoleRequest{1, ip, "admin", "pw", "", 0};
+        return block;
+    };
+    worker.post(request(code::kStartSaveSettings, "10.0.0.1"));
+    worker.post(request(code::kStartRestoreSettings, "10.0.0.2")); // meets the running save
+    worker.post(request(kNoSuchOperation, "10.0.0.3"));
+    ASSERT_TRUE(WaitFor([&] { return results.size() >= 2; }));
+    worker.post(MessageBlock::Make(code::kCancel)); // reaches the save, still running
+    ASSERT_TRUE(WaitFor([&] { return results.size() >= 3; }));
+    worker.stop();
+
+    struct Expected {
+        std::uint32_t code;
+        int messageId;
+        const char* ip;
+    };
+    const Expected expected[] = {
+        {0x10000205, 113, "10.0.0.2"}, {0x10000209, 113, "10.0.0.3"}, {0x10000204, 118, ""}};
+    ASSERT_EQ(results.size(), std::size(expected));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(results[i]->code, expected[i].code);
+        EXPECT_FALSE(results[i]->ok);
+        EXPECT_EQ(results[i]->messageId, expected[i].messageId);
+        EXPECT_EQ(results[i]->text, expected[i].ip);
+    }
+}
+
 // Starts a 5 ms timer and sends itself a datagram over loopback, then keeps
 // the worker busy past the timer's expiry, so that the datagram and a tick of
 // that 5 ms period wait in the queue together. The datagram moves it on to a

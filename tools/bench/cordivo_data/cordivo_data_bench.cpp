@@ -113,8 +113,12 @@ int main() {
         "rewrite of a wireless data file",
         [&] {
             auto values = cordivo::ReadWirelessSection(wirelessPath);
-            values.profiles[19].ssid = "ROUND" + std::to_string(++round);
-            writeOk = writeOk && cordivo::WriteWirelessSection(wirelessPath, values);
+            if (!values) {
+                writeOk = false;
+                return;
+            }
+            values->profiles[19].ssid = "ROUND" + std::to_string(++round);
+            writeOk = writeOk && cordivo::WriteWirelessSection(wirelessPath, *values);
         },
         std::to_string(wireless.size()) + " bytes, read + update");
 
