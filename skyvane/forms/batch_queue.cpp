@@ -42,6 +42,16 @@ std::vector<BatchPost> BatchQueue::Start() {
     return TakeNext();
 }
 
+BatchStep BatchQueue::Stop(int messageId, BatchStep step) {
+    for (const BatchPost& post : queued_)
+        step.discarded.push_back(post.row);
+    queued_.clear();
+    inFlight_.clear();
+    step.outcome = BatchStep::Outcome::Stopped;
+    step.messageId = messageId;
+    return step;
+}
+
 BatchStep BatchQueue::OnResult(const MessageBlock& result) {
     BatchStep step;
     if (inFlight_.empty())
@@ -50,23 +60,14 @@ BatchStep BatchQueue::OnResult(const MessageBlock& result) {
                                   [&](const BatchRow& r) { return r.ip == result.text; });
     if (row == inFlight_.end()) {
         // A result the batch cannot place: it has lost track of its devices.
-        queued_.clear();
-        inFlight_.clear();
-        step.outcome = BatchStep::Outcome::Stopped;
-        step.messageId = msg::kNetworkFailed;
-        return step;
+        return Stop(msg::kNetworkFailed, std::move(step));
     }
     step.mark = *row;
     step.ok = result.ok;
     inFlight_.erase(row);
     if (!result.ok &&
-        (result.messageId == msg::kCancelled || stopRule_(*step.mark, result.messageId))) {
-        queued_.clear();
-        inFlight_.clear();
-        step.outcome = BatchStep::Outcome::Stopped;
-        step.messageId = result.messageId;
-        return step;
-    }
+        (result.messageId == msg::kCancelled || stopRule_(*step.mark, result.messageId)))
+        return Stop(result.messageId, std::move(step));
     step.posts = TakeNext();
     step.outcome = Empty() ? BatchStep::Outcome::Finished : BatchStep::Outcome::Continue;
     return step;

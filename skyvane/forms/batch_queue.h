@@ -56,6 +56,7 @@ struct BatchStep {
     bool ok = false;
     int messageId = 0;
     std::vector<BatchPost> posts;
+    std::vector<BatchRow> discarded; // Stopped: the rows whose blocks never went out
 };
 
 class BatchQueue {
@@ -75,6 +76,7 @@ public:
 
 private:
     std::vector<BatchPost> TakeNext();
+    BatchStep Stop(int messageId, BatchStep step);
 
     BatchStopRule stopRule_;
     std::deque<BatchPost> queued_;

@@ -9,4 +9,11 @@ inline constexpr int kCollectingConnections = 132; // progress: connection diagr
 inline constexpr int kBrowserFailed = 140;         // the web page could not be opened
 inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
 inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
+// The automatic registration page.
+inline constexpr int kAutoRegistering = 130;            // progress: automatic registration
+inline constexpr int kNoTerminalSelected = 61216;       // ACL: no handset or station
+inline constexpr int kSeveralTerminalsSelected = 61217; // ACL: more than one of them
+inline constexpr int kNoAccessPointSelected = 61218;    // ACL: no AP2 row
+inline constexpr int kUnsuitableCombination = 61219;    // ACL: an AP row among them
+inline constexpr int kSeveralSelected = 61225;          // registration: more than one row
 } // namespace skyvane::msg

@@ -2,17 +2,13 @@
 
 #include "skyvane/operations/skyvane_strings.h"
 
+#include <algorithm>
+
 namespace skyvane {
 
-ConsoleRequest AclAddOperation::takeRequest(const MessageBlock& block) {
-    const auto* request = std::get_if<AclAddRequest>(&block.request);
-    if (request == nullptr)
-        return {};
-    commands_.assign(request->commands.begin(),
-                     request->commands.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                     request->commands.size(), kMaxCommands)));
-    setFailureText(request->console.ip);
-    return request->console;
+std::optional<int> AclAddOperation::checkRequest() {
+    setFailureText(request().ip);
+    return std::nullopt;
 }
 
 void AclAddOperation::onConnected() {
@@ -25,8 +21,9 @@ Step AclAddOperation::onLoggedIn(std::string_view) {
 
 Step AclAddOperation::sendNext() {
     answer_.clear();
-    const bool last = sent_ == commands_.size();
-    if (!sendLine(last ? std::string_view("reboot") : std::string_view(commands_[sent_])))
+    const auto& commands = request().commands;
+    const bool last = sent_ >= std::min(commands.size(), kMaxCommands);
+    if (!sendLine(last ? std::string_view("reboot") : std::string_view(commands[sent_])))
         return fail(msg::kNetworkFailed);
     ++sent_;
     restartTimer(kAnswerMs);

@@ -3,11 +3,10 @@
 // ACL addition on one access point: logs in, sends the access-control-list
 // lines (an answer with an error word fails with message 107), and restarts
 // the access point with "reboot". Only the last access point of a batch is
-// waited for: 25 s, then searches until it answers again.
+// waited for: 25 s, then searches until it answers again. The request is the
+// console request with its command lines; its wait flag marks the last.
 
 #include "skyvane/operations/console_operation.h"
-
-#include <vector>
 
 namespace skyvane {
 
@@ -30,7 +29,7 @@ public:
     Step onDatagram(const DiscoveryReply& reply) override;
 
 protected:
-    ConsoleRequest takeRequest(const MessageBlock& block) override;
+    std::optional<int> checkRequest() override;
     void onConnected() override;
     Step onLoggedIn(std::string_view text) override;
     Step onSessionText(std::string_view text) override;
@@ -42,7 +41,6 @@ private:
     // The next command line, or "reboot" when none is left.
     Step sendNext();
 
-    std::vector<std::string> commands_;
     std::size_t sent_ = 0;
     std::string answer_; // to the last command, until its prompt
 };

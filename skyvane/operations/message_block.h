@@ -62,17 +62,17 @@ struct ConsoleRequest {
     std::string password; // sent at "Password: "
     std::string fileName; // save file, relative to the program folder
     int waitForRestart = 0;
+    // Encryption type (03): the command lines, sent in order (1 to 8).
+    // Initialised here so that requests written without it stay complete.
+    std::vector<std::string> commands = {};
 };
 
-// Requests of the automatic registration page (10000007, 1000000a) and the
-// connection diagram page (10000008).
+// Requests of the automatic registration page (10000007; ACL addition,
+// 1000000a, sends a ConsoleRequest with its command lines) and the connection
+// diagram page (10000008).
 struct AutoRegisterRequest {
     ConsoleRequest console; // kind 1 for an "AP" row, otherwise 8
     std::string mac;        // the access point's 12 hexadecimal digits
-};
-struct AclAddRequest {
-    ConsoleRequest console;            // kind 8; waitForRestart: the batch's last
-    std::vector<std::string> commands; // at most 8 console lines
 };
 struct DiagramRequest {
     int band = 1; // 1 802.11a, 2 802.11b/g
@@ -90,7 +90,7 @@ struct MessageBlock {
     // Search result: one record per device in arrival order (at most 100).
     std::vector<DeviceRecord> devices;
     std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest,
-                 AutoRegisterRequest, AclAddRequest, DiagramRequest>
+                 AutoRegisterRequest, DiagramRequest>
         request;
 
     static std::unique_ptr<MessageBlock> Make(std::uint32_t code) {

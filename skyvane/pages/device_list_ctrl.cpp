@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <set>
 
 namespace skyvane {
@@ -82,6 +83,20 @@ void DeviceListCtrl::SelectRows(const std::vector<int>& positions) {
     for (int position : positions) {
         if (QTreeWidgetItem* item = topLevelItem(position))
             item->setSelected(true);
+    }
+}
+
+void DeviceListCtrl::SetResult(const std::string& ip, const std::string& result) {
+    const auto& rows = model_.rows();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&ip](const DeviceRow& r) { return r[kColumnIp] == ip; });
+    if (row == rows.end())
+        return;
+    const int id = row->id;
+    model_.SetResult(id, result);
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->data(0, kRowIdRole).toInt() == id)
+            topLevelItem(i)->setText(kColumnResult, kit::ToQString(result));
     }
 }
 

@@ -31,6 +31,9 @@ public:
     SelectedRows Selection() const;
     // Selects the rows at these positions (list order).
     void SelectRows(const std::vector<int>& positions);
+    // Column 8 ("結果") of the first row whose IP text (column 2) is `ip`:
+    // "OK", "NG" or empty.
+    void SetResult(const std::string& ip, const std::string& result);
 
 Q_SIGNALS:
     // WM_USER+4: a double-click with no modifier on a selection.

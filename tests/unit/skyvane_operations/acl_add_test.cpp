@@ -26,8 +26,7 @@ struct AclAdd : testing::Driver<AclAddOperation> {
     void Start(int last, int kind = 8) {
         MessageBlock block;
         block.code = code::kStartAclAdd;
-        block.request =
-            AclAddRequest{ConsoleRequest{kind, "10.77.0.11", "admin", "pw", "", last}, {kCommand}};
+        block.request = ConsoleRequest{kind, "10.77.0.11", "admin", "pw", "", last, {kCommand}};
         start(block);
     }
     std::string Answer(std::string_view chunk) {
