@@ -18,6 +18,8 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
     "--password P --file NAME [--wait]\n"
     "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
+    "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
+    "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n";
 
 namespace {

@@ -75,8 +75,8 @@ int RunOnWorker(QCoreApplication& app, const CommandLine& commandLine, MessageBl
             return;
         }
         Reaction reaction = handler(*block);
-        if (reaction.next)
-            worker.post(std::move(reaction.next));
+        for (MessageBlockPtr& next : reaction.posts)
+            worker.post(std::move(next));
         if (reaction.exitCode) {
             exitCode = *reaction.exitCode;
             app.quit();

@@ -30,10 +30,10 @@ struct CommandLine {
 // std::nullopt when an option is given twice or "--settings" lacks its value.
 std::optional<CommandLine> SplitCommandLine(const std::vector<std::string>& arguments);
 
-// The answer of a command to one result: the next request to post, or the
+// The answer of a command to one result: the requests to post next, or the
 // exit code that ends the command (neither: wait for the next result).
 struct Reaction {
-    MessageBlockPtr next;
+    std::vector<MessageBlockPtr> posts;
     std::optional<int> exitCode;
 };
 using ResultHandler = std::function<Reaction(const MessageBlock& result)>;

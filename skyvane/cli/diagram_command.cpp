@@ -34,14 +34,17 @@ int RunDiagramCommand(QCoreApplication& app, const CommandLine& commandLine) {
         auto outcome = run.OnResult(result);
         if (!outcome)
             return Reaction{};
-        if (outcome->next)
-            return Reaction{std::move(outcome->next), std::nullopt};
-        if (outcome->message != 0) {
+        Reaction reaction;
+        if (outcome->next) {
+            reaction.posts.push_back(std::move(outcome->next));
+        } else if (outcome->message != 0) {
             PrintFailure(outcome->message);
-            return Reaction{nullptr, 1};
+            reaction.exitCode = 1;
+        } else {
+            std::cout << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
+            reaction.exitCode = 0;
         }
-        std::cout << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
-        return Reaction{nullptr, 0};
+        return reaction;
     });
 }
 

@@ -8,6 +8,7 @@
 #include "skyvane/cli/command_runner.h"
 #include "skyvane/cli/device_list_output.h"
 #include "skyvane/cli/diagram_command.h"
+#include "skyvane/cli/registration_command.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
 #include "skyvane/worker/discovery_socket.h"
@@ -90,8 +91,12 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto line = cli::SplitCommandLine(arguments); line && line->command == "diagram")
-        return cli::RunDiagramCommand(app, *line);
+    if (const auto line = cli::SplitCommandLine(arguments)) {
+        if (line->command == "diagram")
+            return cli::RunDiagramCommand(app, *line);
+        if (line->command == "autoreg" || line->command == "acl")
+            return cli::RunRegistrationCommand(app, *line);
+    }
     const auto parsed = cli::ParseOptions(arguments);
     if (!parsed.options) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
