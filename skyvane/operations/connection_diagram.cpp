@@ -41,11 +41,12 @@ bool IsLowerHex(char c) {
 
 // The diagram text as a list of lines, each ending with the one CR LF it
 // holds (a device's own text may contain a CR LF; it then spans two lines, as
-// it would in the plain text). Finding the first occurrence of a MAC text and
+// it would in the plain text). Finding the first occurrence of a text and
 // inserting after a line are what the builder does for every entry, so the
-// lines carry order numbers and an index of every 12-digit hexadecimal
-// stretch they contain: both stay fast however long the diagram grows, with
-// the same result as searching and inserting in the plain text.
+// lines carry order numbers, an index of every 12-digit hexadecimal stretch
+// they contain and one of their tails from each '<': searches and insertions
+// stay fast however long the diagram grows, with the same result as in the
+// plain text.
 class DiagramText {
     struct Line {
         std::string text;
@@ -63,12 +64,19 @@ public:
     void append(std::string_view chunk) { insert(lines_.end(), chunk); }
     void insertAfter(LineRef line, std::string_view chunk) { insert(std::next(line), chunk); }
 
-    // The line on which the first occurrence of `needle` (a text ending with
-    // CR LF) ends.
+    // The line on which the first occurrence of `needle` ends: a text that
+    // ends with CR LF and holds a '<' (a main-unit or access-point line).
     std::optional<LineRef> findEnding(std::string_view needle) {
         const std::vector<std::string_view> pieces = SplitLines(needle);
-        for (auto line = lines_.begin(); line != lines_.end(); ++line) {
-            if (!line->text.ends_with(pieces.front()))
+        const std::string_view first = pieces.front();
+        const auto bracket = first.find('<');
+        const auto candidates = bracketTails_.find(std::hash<std::string_view>{}(
+            bracket == std::string_view::npos ? first : first.substr(bracket)));
+        if (candidates == bracketTails_.end())
+            return std::nullopt;
+        std::optional<LineRef> start, end;
+        for (const LineRef line : candidates->second) {
+            if ((start && (*start)->order < line->order) || !line->text.ends_with(first))
                 continue;
             auto last = line;
             bool whole = true;
@@ -76,10 +84,12 @@ public:
                 ++last;
                 whole = last != lines_.end() && last->text == pieces[i];
             }
-            if (whole)
-                return last;
+            if (whole) {
+                start = line;
+                end = last;
+            }
         }
-        return std::nullopt;
+        return end;
     }
 
     // The first occurrence of a MAC text (12 lowercase hexadecimal digits).
@@ -111,7 +121,11 @@ public:
     }
 
     std::string str() const {
+        std::size_t size = 0;
+        for (const Line& line : lines_)
+            size += line.text.size();
         std::string text;
+        text.reserve(size);
         for (const Line& line : lines_)
             text += line.text;
         return text;
@@ -165,17 +179,27 @@ private:
         const std::string& text = line->text;
         std::size_t run = 0; // hexadecimal digits ending at `i`
         for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '<') {
+                // Every tail from a '<' on: a text ending with CR LF is found
+                // through the tail from its own first '<'.
+                Add(bracketTails_[std::hash<std::string_view>{}(std::string_view(text).substr(i))],
+                    line);
+            }
             run = IsLowerHex(text[i]) ? run + 1 : 0;
-            if (run < kMacTextSize)
-                continue;
-            auto& lines = macLines_[text.substr(i + 1 - kMacTextSize, kMacTextSize)];
-            if (lines.empty() || lines.back() != line)
-                lines.push_back(line);
+            if (run >= kMacTextSize)
+                Add(macLines_[text.substr(i + 1 - kMacTextSize, kMacTextSize)], line);
         }
+    }
+
+    static void Add(std::vector<LineRef>& lines, LineRef line) {
+        if (lines.empty() || lines.back() != line)
+            lines.push_back(line);
     }
 
     std::list<Line> lines_;
     std::unordered_map<std::string, std::vector<LineRef>> macLines_;
+    // Lines by the hash of each of their tails that starts with '<'.
+    std::unordered_map<std::size_t, std::vector<LineRef>> bracketTails_;
 };
 
 class DiagramBuilder {
