@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -72,17 +73,23 @@ int Build(int rounds) {
             list.entries.push_back({StationEntry::kTerminal, Mac(5, ap * 32 + i), Mac(2, ap)});
         lists.push_back(std::move(list));
     }
-    std::vector<double> times;
+    // Wall and processor time: on a busy machine the wall time also counts
+    // the time the build waited for a processor.
+    std::vector<double> times, cpu;
     std::size_t size = 0;
     for (int round = 0; round < rounds; ++round) {
         const auto begin = Clock::now();
+        const std::clock_t cpuBegin = std::clock();
         size = BuildConnectionDiagram(devices, lists).size();
+        cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC);
         times.push_back(Milliseconds(begin));
     }
     std::sort(times.begin(), times.end());
-    std::printf("%8s %8s %10s %10s %10s\n", "lists", "entries", "bytes", "best_ms", "median_ms");
-    std::printf("%8d %8d %10zu %10.2f %10.2f\n", 100, 30, size, times.front(),
-                times[times.size() / 2]);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%8s %8s %10s %10s %10s %14s\n", "lists", "entries", "bytes", "best_ms",
+                "median_ms", "median_cpu_ms");
+    std::printf("%8d %8d %10zu %10.2f %10.2f %14.2f\n", 100, 30, size, times.front(),
+                times[times.size() / 2], cpu[cpu.size() / 2]);
     return 0;
 }
 
