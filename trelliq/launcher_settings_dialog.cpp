@@ -2,6 +2,7 @@
 
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
+#include "common/ui/typing_limit.h"
 #include "trelliq/com_port_probe.h"
 #include "trelliq/trelliq_strings.h"
 #include "ui_launcher_settings_dialog.h"
@@ -13,7 +14,7 @@ LauncherSettingsDialog::LauncherSettingsDialog(kit::SharedSettings& settings, QW
     ui_->setupUi(this);
     FinishTemplate();
     for (const auto& limit : kSettingsInputLimits) {
-        static_cast<QLineEdit*>(FieldWidget(limit.field))->setMaxLength(limit.maxLength);
+        kit::ui::LimitTyping(*static_cast<QLineEdit*>(FieldWidget(limit.field)), limit.typingLimit);
     }
     FillSerialPorts();
     ShowForm(FormFromSettings(settings_));
@@ -47,8 +48,7 @@ void LauncherSettingsDialog::FillSerialPorts() {
     ui_->id1000->clear();
     const auto available = ProbeComPorts(settings_.programDirectory);
     for (int number = 1; number <= kComPortCount; ++number) {
-        ui_->id1000->addItem(
-            kit::ToQString(ComPortListEntry(number, available[number - 1])));
+        ui_->id1000->addItem(kit::ToQString(ComPortListEntry(number, available[number - 1])));
     }
 }
 
@@ -62,7 +62,7 @@ void LauncherSettingsDialog::ShowForm(const SettingsForm& form) {
 SettingsForm LauncherSettingsDialog::ReadForm() const {
     SettingsForm form;
     for (const auto& binding : TextBindings()) {
-        form.*binding.text = kit::ToCp932(binding.edit->text());
+        form.*binding.text = kit::ToCp932ForCheck(binding.edit->text());
     }
     // The list is editable: text typed over the entry selects nothing.
     const int index = ui_->id1000->currentIndex();

@@ -28,9 +28,11 @@ struct SettingsForm {
     bool operator==(const SettingsForm&) const = default;
 };
 
+// What the user can type into a field. A value loaded from the settings file
+// may be longer; it is shown whole and "更新" checks it.
 struct FieldLimit {
     SettingsField field;
-    int maxLength; // characters the edit accepts
+    int typingLimit; // bytes
 };
 
 inline constexpr std::array<FieldLimit, 6> kSettingsInputLimits{{

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 namespace kit {
 namespace {
@@ -36,11 +37,11 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 // break) and what it holds.
 struct Line {
     std::size_t begin = 0;
-    std::size_t end = 0;     // end of content, before "\r\n" or "\n"
+    std::size_t end = 0;       // end of content, before "\r\n" or "\n"
     std::size_t nextBegin = 0; // start of the following line
     enum class Kind { Blank, Section, Entry, Other } kind = Kind::Blank;
-    std::string_view name;   // section name or key
-    std::string_view value;  // entry value (trimmed, quotes kept)
+    std::string_view name;  // section name or key
+    std::string_view value; // entry value (trimmed, quotes kept)
 };
 
 std::vector<Line> SplitLines(std::string_view text) {
@@ -61,8 +62,8 @@ std::vector<Line> SplitLines(std::string_view text) {
         } else if (content.front() == '[') {
             line.kind = Line::Kind::Section;
             const auto close = content.find(']');
-            line.name = Trim(content.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                              : close - 1));
+            line.name = Trim(content.substr(
+                1, close == std::string_view::npos ? std::string_view::npos : close - 1));
         } else if (const auto equals = content.find('='); equals != std::string_view::npos) {
             line.kind = Line::Kind::Entry;
             line.name = Trim(content.substr(0, equals));
@@ -88,7 +89,8 @@ struct SectionRange {
 std::optional<SectionRange> FindSection(const std::vector<Line>& lines, std::string_view section) {
     const std::string_view wanted = Trim(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == Line::Kind::Section && EqualsIgnoringAsciiCase(lines[i].name, wanted)) {
+        if (lines[i].kind == Line::Kind::Section &&
+            EqualsIgnoringAsciiCase(lines[i].name, wanted)) {
             std::size_t end = i + 1;
             while (end < lines.size() && lines[end].kind != Line::Kind::Section) {
                 ++end;
@@ -193,7 +195,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
     }
     // The default loses its trailing blanks, as the profile functions do.
     const auto last = defaultValue.find_last_not_of(kBlanks);
-    return std::string(last == std::string_view::npos ? std::string_view{} : defaultValue.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view{}
+                                                      : defaultValue.substr(0, last + 1));
 }
 
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section,
@@ -228,7 +231,14 @@ std::vector<ProfileEntry> ReadProfileSection(const std::filesystem::path& file,
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
     std::string text;
-    if (std::filesystem::exists(file)) {
+    // Only a missing file starts empty; any other trouble finding it (a
+    // symbolic-link loop, a folder that may not be searched) fails the write.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        if (ec) {
+            return false;
+        }
         auto existing = ReadWholeFile(file);
         if (!existing) {
             return false;

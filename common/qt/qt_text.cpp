@@ -11,17 +11,35 @@ QString ToQString(std::string_view cp932) {
     return QString::fromStdString(Cp932ToUtf8Lossy(cp932));
 }
 
-std::string ToCp932(const QString& text) {
-    if (auto bytes = Utf16ToCp932(text.toStdU16String())) {
+namespace {
+
+// Character by character, so one that CP932 cannot hold becomes `standIn`.
+// A surrogate pair is one character.
+std::string ToCp932With(const QString& text, std::string_view standIn) {
+    const std::u16string utf16 = text.toStdU16String();
+    if (auto bytes = Utf16ToCp932(utf16)) {
         return *bytes;
     }
     std::string out;
-    for (const QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        auto piece = Utf16ToCp932(std::u16string_view(&unit, 1));
-        out += piece ? *piece : std::string("?");
+    for (std::size_t i = 0; i < utf16.size();) {
+        const bool pair = QChar::isHighSurrogate(utf16[i]) && i + 1 < utf16.size() &&
+                          QChar::isLowSurrogate(utf16[i + 1]);
+        const std::size_t width = pair ? 2 : 1;
+        auto piece = Utf16ToCp932(std::u16string_view(utf16).substr(i, width));
+        out += piece ? std::string_view(*piece) : standIn;
+        i += width;
     }
     return out;
+}
+
+} // namespace
+
+std::string ToCp932(const QString& text) {
+    return ToCp932With(text, "?");
+}
+
+std::string ToCp932ForCheck(const QString& text) {
+    return ToCp932With(text, std::string_view(&kNoCp932Form, 1));
 }
 
 bool FitsCp932(const QString& text) {

@@ -21,6 +21,10 @@ inline QString ToQString(const char* cp932) {
 }
 // A QString to CP932; characters CP932 cannot hold become "?".
 std::string ToCp932(const QString& text);
+// A field's text for the dialog's checks: as ToCp932, but a character that
+// CP932 cannot hold becomes kNoCp932Form, which the checks refuse, instead of
+// a "?" that they would accept.
+std::string ToCp932ForCheck(const QString& text);
 // True when every character of `text` has a CP932 form.
 bool FitsCp932(const QString& text);
 

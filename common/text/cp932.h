@@ -22,6 +22,12 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 // is a programming error and aborts.
 std::string Sjis(std::string_view utf8Literal);
 
+// Stands for a character that CP932 cannot hold in a field's text on its way
+// to the dialog's checks. No CP932 text contains this byte (it is neither a
+// single-byte character nor a lead byte), so every character check refuses it
+// with its own message; a check that accepts any byte must refuse it itself.
+inline constexpr char kNoCp932Form = '\xFF';
+
 // Lenient display conversion: invalid bytes become U+FFFD instead of failing.
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
 

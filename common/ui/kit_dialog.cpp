@@ -1,5 +1,7 @@
 #include "common/ui/kit_dialog.h"
 
+#include "common/ui/enter_key.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -7,6 +9,13 @@
 #include <QShortcut>
 
 namespace kit::ui {
+namespace {
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
 
 KitDialog::KitDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -28,12 +37,17 @@ void KitDialog::FinishTemplate() {
     WatchChildKeys();
 }
 
+void KitDialog::PressButtonsWithEnter(QPushButton* defaultButton) {
+    takesEnter_ = true;
+    (new EnterKeyButtons(*this))->SetDefaultButton(defaultButton);
+}
+
 bool KitDialog::IsSwallowedKey(const QEvent* event) const {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
         return false;
     }
     const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    return key == Qt::Key_Escape || (IsEnter(key) && !takesEnter_);
 }
 
 // The focused widget sees a key before the dialog does (a focused button
@@ -58,8 +72,10 @@ bool KitDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter that no button took ends here as well, so QDialog never presses a
+// default button of its own choosing.
 void KitDialog::keyPressEvent(QKeyEvent* event) {
-    if (IsSwallowedKey(event)) {
+    if (event->key() == Qt::Key_Escape || IsEnter(event->key())) {
         event->accept();
         return;
     }

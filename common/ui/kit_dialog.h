@@ -4,7 +4,9 @@
 // template (resources/<program>/*.ui) whose object names are the control IDs
 // of the product ("id1001"), and it:
 //  - ignores Enter and Escape, so neither presses a button nor closes the
-//    dialog; it is operated with the mouse, Tab and the space bar;
+//    dialog; it is operated with the mouse, Tab and the space bar. A dialog
+//    that takes Enter as a Windows dialog does (the focused push button, else
+//    the default button) says so with PressButtonsWithEnter();
 //  - has the size its layout gives it (no resizing);
 //  - has a window menu ("閉じる" plus the dialog's own items), opened with
 //    Alt+Space or a right click on the dialog, standing in for the Windows
@@ -13,6 +15,7 @@
 #include <QDialog>
 
 class QMenu;
+class QPushButton;
 
 namespace kit::ui {
 
@@ -28,6 +31,9 @@ public:
 protected:
     // Call after setupUi(): fixes the size to the template's layout.
     void FinishTemplate();
+    // Enter presses the focused push button, else `defaultButton` (if any),
+    // instead of being ignored. Escape stays ignored.
+    void PressButtonsWithEnter(QPushButton* defaultButton = nullptr);
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -39,6 +45,7 @@ private:
     void WatchChildKeys();
 
     QMenu* windowMenu_;
+    bool takesEnter_ = false;
 };
 
 } // namespace kit::ui

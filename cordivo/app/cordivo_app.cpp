@@ -4,14 +4,38 @@
 #include "common/ui/message_box.h"
 #include "cordivo/dialogs/main_dialog.h"
 #include "cordivo/forms/command_line.h"
+#include "cordivo/forms/cordivo_strings.h"
 #include "cordivo/transport/comm_thread.h"
 #include "cordivo/transport/usb_thread.h"
 
-#include <memory>
-
 namespace kit {
+namespace {
 
-int RunCordivo(const std::vector<std::string>& arguments) {
+// What the link thread works with; it must outlive the thread.
+struct LinkParts {
+    LinkSession session;
+    LinkResultRouter router;
+    StartEvent startEvent;
+};
+
+// A link thread that start-up gave up on may still be on its way. Ending it
+// would mean waiting for it, so it is told to end right after its start and
+// is left, with its parts, to the end of the process; this chain keeps them.
+struct AbandonedLink {
+    LinkThread* thread;
+    LinkParts* parts;
+    AbandonedLink* next;
+};
+AbandonedLink* abandonedLinks = nullptr;
+
+void Abandon(std::unique_ptr<LinkThread> thread, std::unique_ptr<LinkParts> parts) {
+    thread->Abandon();
+    abandonedLinks = new AbandonedLink{thread.release(), parts.release(), abandonedLinks};
+}
+
+} // namespace
+
+int RunCordivo(const std::vector<std::string>& arguments, const CordivoStartOptions& start) {
     CordivoRun run;
     run.commandLine = ParseCordivoCommandLine(arguments);
 
@@ -20,22 +44,23 @@ int RunCordivo(const std::vector<std::string>& arguments) {
     // A file that fails the checks leaves the initial values, without a word.
     LoadSharedSettings(SettingsProgram::Cordivo, settings);
 
-    LinkSession session;
-    session.programDirectory = settings.programDirectory;
+    auto parts = std::make_unique<LinkParts>();
+    parts->session.programDirectory = settings.programDirectory;
     if (run.commandLine.mode == 3) {
-        session.handsetIdentifier = run.commandLine.third; // until the login reply replaces it
+        // until the login reply replaces it
+        parts->session.handsetIdentifier = run.commandLine.third;
     }
-    LinkResultRouter router;
-    StartEvent startEvent;
     LinkThread::Options options;
-    options.session = &session;
-    options.router = &router;
-    options.startEvent = &startEvent;
+    options.session = &parts->session;
+    options.router = &parts->router;
+    options.startEvent = &parts->startEvent;
     options.trace = settings.debugFlag == 1;
 
     std::unique_ptr<LinkThread> link;
     CCommthread* lan = nullptr;
-    if (run.commandLine.serialLink()) {
+    if (start.makeLink) {
+        link = start.makeLink(options);
+    } else if (run.commandLine.serialLink()) {
         link = std::make_unique<CUsbThread>(
             options, SerialLinkConfig{settings.comPort, settings.programDirectory, {}});
     } else {
@@ -45,7 +70,15 @@ int RunCordivo(const std::vector<std::string>& arguments) {
         link = std::move(thread);
     }
     link->start();
-    startEvent.Wait();
+    if (!parts->startEvent.WaitFor(start.linkStartLimit)) {
+        if (!run.commandLine.automatic()) {
+            ui::ShowStop(nullptr, CordivoStrings().Text(kLinkStartFailed));
+        }
+        if (link->isRunning()) {
+            Abandon(std::move(link), std::move(parts));
+        }
+        return CordivoExitCode(1);
+    }
 
     // Without its socket the LAN link cannot reach the handset at all.
     if (lan != nullptr && !lan->socketError().empty()) {
@@ -55,8 +88,8 @@ int RunCordivo(const std::vector<std::string>& arguments) {
         return CordivoExitCode(1);
     }
 
-    run.session = &session;
-    run.router = &router;
+    run.session = &parts->session;
+    run.router = &parts->router;
     run.post = [&link](const LinkRequest& request) { link->Post(request); };
     {
         CordivoMainDialog dialog(run);

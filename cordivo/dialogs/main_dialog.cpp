@@ -23,6 +23,7 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
       interactive_(!run.commandLine.automatic()) {
     ui_->setupUi(this);
     FinishTemplate();
+    PressButtonsWithEnter(); // unlike the settings dialogs; there is no default button
     setWindowIcon(QIcon(QStringLiteral(":/cordivo/icon128.png")));
     run_.router->SetCurrentResultWindow(this);
 
@@ -115,10 +116,12 @@ void CordivoMainDialog::RunAutomaticJob() {
 }
 
 void CordivoMainDialog::OpenProgramUpdate() {
-    {
-        ProgramUpdateDialog update(run_, this);
-        ui::RunModal(update);
-    }
+    ProgramUpdateDialog update(run_, this);
+    RunFromMenu(update);
+}
+
+void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
+    ui::RunModal(dialog);
     Resume();
 }
 

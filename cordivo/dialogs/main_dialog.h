@@ -4,8 +4,8 @@
 // the handset as soon as it opens; in the interactive modes it then offers
 // the settings dialogs, in the automatic modes it runs one job by itself and
 // logs out. Escape, the exit button and closing the window ask before
-// logging out. Results of the link arrive while it is the current result
-// window.
+// logging out; Enter presses the focused button. Results of the link arrive while it is the current
+// result window.
 
 #include "common/ui/kit_dialog.h"
 #include "cordivo/dialogs/cordivo_run.h"
@@ -38,6 +38,9 @@ private:
     void RunAutomaticJob();
     void OpenProgramUpdate();
     void OpenAbout();
+    // Runs a dialog of the menu (a settings dialog, the program update)
+    // modally, then resumes the menu, or ends when the dialog lost the run.
+    void RunFromMenu(QDialog& dialog);
     // After a dialog opened from here has returned.
     void Resume();
     void EnableButtons(bool enabled);

@@ -52,7 +52,8 @@ void ProgramUpdateDialog::ChooseFile() {
     }
     const QString path = chooser.selectedFiles().front();
     const std::string name = ToCp932(QFileInfo(path).fileName());
-    if (!IsProgramFileName(name)) {
+    // A path that CP932 cannot hold would reach the link with "?" in it.
+    if (!FitsCp932(path) || !IsProgramFileName(name)) {
         ui::ShowStop(this, CordivoStrings().Text(kNotAProgramFile));
         return;
     }
@@ -72,7 +73,18 @@ void ProgramUpdateDialog::Update() {
 void ProgramUpdateDialog::StartSend() {
     ProcessingDialog::Show(Sjis(kUpdatingProgramText));
     setEnabled(false);
+    sending_ = true;
     run_.post({LINK_SEND_FILES, kKindProgram, 0});
+}
+
+void ProgramUpdateDialog::done(int result) {
+    if (sending_) {
+        return;
+    }
+    if (run_.commandLine.automatic() && !sent_) {
+        run_.endFlag = 1;
+    }
+    KitDialog::done(result);
 }
 
 bool ProgramUpdateDialog::event(QEvent* event) {
@@ -89,7 +101,9 @@ void ProgramUpdateDialog::OnResult(const LinkResult& result) {
     const bool interactive = !run_.commandLine.automatic();
     switch (result.code) {
     case RESULT_SEND:
-        if (result.ok == 1) {
+        sending_ = false;
+        sent_ = result.ok == 1;
+        if (sent_) {
             if (interactive) {
                 ui::ShowInformation(this, CordivoStrings().Text(kProgramUpdated));
             } else {
@@ -104,6 +118,7 @@ void ProgramUpdateDialog::OnResult(const LinkResult& result) {
         }
         return;
     case RESULT_LINK_LOST:
+        sending_ = false;
         FailRun(this, run_, CordivoStrings().Text(kHandsetDisconnected));
         reject();
         return;

@@ -23,6 +23,11 @@ public:
     ProgramUpdateDialog(CordivoRun& run, QWidget* parent = nullptr);
     ~ProgramUpdateDialog() override;
 
+    // Ends the dialog, unless a send runs: then only its result ends it (a
+    // close of the window is refused). In mode 2 the run fails unless the
+    // program was sent.
+    void done(int result) override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -35,6 +40,8 @@ private:
 
     std::unique_ptr<Ui::ProgramUpdateDialog> ui_;
     CordivoRun& run_;
+    bool sending_ = false;
+    bool sent_ = false; // the handset took the program
 };
 
 } // namespace kit

@@ -86,7 +86,9 @@ void LinkThread::run() {
         inbox.thread = this;
         inbox_.store(&inbox);
         options_.startEvent->Set();
-        exec();
+        if (!isInterruptionRequested()) {
+            exec();
+        }
         inbox_.store(nullptr);
         engine.reset();
     }

@@ -37,6 +37,10 @@ public:
     // LINK_END and wait until the thread has set the event again.
     void End();
 
+    // For a thread that start-up has given up on: if it is still on its way,
+    // it ends right after its start instead of taking requests.
+    void Abandon() { requestInterruption(); }
+
 protected:
     // Creates the link on the link thread. `deliver` queues a handset message.
     using MessageHandler = std::function<void(const HandsetMessage&)>;

@@ -3,6 +3,7 @@
 // A manual-reset event: the link thread sets it when it has started and again
 // when it ends; the application waits on it at start-up and at exit.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -24,6 +25,11 @@ public:
     void Wait() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return signalled_; });
+    }
+    // False when the event was not set within `limit`.
+    bool WaitFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return signalled_; });
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "skyvane/cli/cli_options.h"
 
 #include "common/text/cp932.h"
+#include "skyvane/cli/registration_command.h"
 #include "skyvane/protocol/discovery_codec.h"
 
 #include <map>
@@ -17,12 +18,39 @@ const char* const kUsage =
     "--password P --file NAME\n"
     "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
     "--password P --file NAME [--wait]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] encrypt --band a|bg "
+    "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
+    "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
     "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n";
 
 namespace {
+
+// "encrypt" reads its own options; std::nullopt for another command.
+std::optional<ParseResult> ParseEncryptCommand(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> rest;
+    bool isEncrypt = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
+            options.settingsFile = arguments[++i];
+        } else if (arguments[i] == "--verbose") {
+            options.verbose = true;
+        } else if (!isEncrypt && rest.empty() && arguments[i] == "encrypt") {
+            isEncrypt = true;
+        } else {
+            rest.push_back(arguments[i]);
+        }
+    }
+    if (!isEncrypt)
+        return std::nullopt;
+    options.command = Options::Command::Encrypt;
+    if (auto error = ParseEncryptOptions(rest, options.encrypt))
+        return ParseResult{std::nullopt, std::move(*error)};
+    return ParseResult{options, {}};
+}
 
 ParseResult Error(std::string text) {
     return {std::nullopt, std::move(text)};
@@ -35,9 +63,11 @@ bool IsValidIp(const std::string& text) {
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    if (auto encrypt = ParseEncryptCommand(arguments))
+        return *encrypt;
     Options options;
     std::optional<std::string> command;
-    std::string kind;
+    std::string kind, select;
     std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
                                                {"--kind", &kind},
                                                {"--user", &options.user},
@@ -46,7 +76,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                                {"--ip", &options.ip},
                                                {"--mask", &options.mask},
                                                {"--gateway", &options.gateway},
-                                               {"--file", &options.file}};
+                                               {"--file", &options.file},
+                                               {"--select", &select}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
                                        {"--dhcp", &options.dhcp},
                                        {"--wait", &options.wait},
@@ -140,6 +171,19 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                 return Error("--user, --password and --file take texts of the Japanese code page");
             *text = std::move(*cp932);
         }
+    } else if (*command == "diagram") {
+        options.command = Options::Command::Diagram;
+        if (auto e = allowOnly({}))
+            return Error(*e);
+    } else if (*command == "autoreg" || *command == "acl") {
+        options.command =
+            *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;
+        if (auto e = allowOnly({"--select"}))
+            return Error(*e);
+        auto ips = ParseSelection(select);
+        if (!ips)
+            return Error("--select needs dotted addresses separated by commas");
+        options.select = std::move(*ips);
     } else {
         return Error("unknown command: " + *command);
     }

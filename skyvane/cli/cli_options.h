@@ -8,7 +8,12 @@
 //   skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P --file NAME
 //   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
 //               --file NAME [--wait]
+//   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
+//   skyvane-cli [--settings FILE] diagram (diagram_command.h)
+//   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
 // Save files are named relative to the program directory.
+
+#include "skyvane/cli/encrypt_options.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +22,17 @@
 namespace skyvane::cli {
 
 struct Options {
-    enum class Command { Search, IpChange, Firmware, Save, Restore } command = Command::Search;
+    enum class Command {
+        Search,
+        IpChange,
+        Firmware,
+        Save,
+        Restore,
+        Encrypt,
+        Diagram,
+        AutoRegister,
+        Acl
+    } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     bool verbose = false; // debug output of the discovery socket on stderr
@@ -26,6 +41,8 @@ struct Options {
     std::string user, password; // save/restore: CP932, like file
     bool dhcp = false;
     bool wait = false;
+    EncryptOptions encrypt;
+    std::vector<std::string> select; // autoreg, acl: the rows, by IP
 };
 
 struct ParseResult {

@@ -1,12 +1,8 @@
 #include "skyvane/cli/diagram_command.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/cli/command_runner.h"
-#include "skyvane/forms/diagram_run.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
-
-#include <iostream>
 
 namespace skyvane::cli {
 
@@ -23,29 +19,29 @@ std::string DiagramOutput(const std::string& cp932Text) {
     return text;
 }
 
-int RunDiagramCommand(QCoreApplication& app, const CommandLine& commandLine) {
-    if (!commandLine.rest.empty()) {
-        std::cerr << "usage: skyvane-cli [--settings FILE] [--verbose] diagram\n";
-        return 2;
+SessionStep DiagramSession::Begin() {
+    err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
+    SessionStep step;
+    step.posts.push_back(run_.Start());
+    return step;
+}
+
+SessionStep DiagramSession::OnResult(const MessageBlock& result) {
+    auto outcome = run_.OnResult(result);
+    SessionStep step;
+    if (!outcome)
+        return step;
+    if (outcome->next) {
+        step.posts.push_back(std::move(outcome->next));
+    } else if (outcome->message != 0) {
+        err_ << outcome->message << ' '
+             << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(outcome->message)) << '\n';
+        step.exitCode = 1;
+    } else {
+        out_ << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
+        step.exitCode = 0;
     }
-    std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
-    DiagramRun run;
-    return RunOnWorker(app, commandLine, run.Start(), [&](const MessageBlock& result) {
-        auto outcome = run.OnResult(result);
-        if (!outcome)
-            return Reaction{};
-        Reaction reaction;
-        if (outcome->next) {
-            reaction.posts.push_back(std::move(outcome->next));
-        } else if (outcome->message != 0) {
-            PrintFailure(outcome->message);
-            reaction.exitCode = 1;
-        } else {
-            std::cout << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
-            reaction.exitCode = 0;
-        }
-        return reaction;
-    });
+    return step;
 }
 
 } // namespace skyvane::cli

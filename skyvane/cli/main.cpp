@@ -1,14 +1,13 @@
-// skyvane-cli: Skyvane's search, IP change, firmware update and the saving and
-// restoring of device settings from the command line, on the same worker
-// thread and operations as the program.
+// skyvane-cli: Skyvane's search, IP change, firmware update, the saving and
+// restoring of device settings, the encryption-type batch, automatic
+// registration, ACL addition and the connection diagram from the command line,
+// on the same worker thread and operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
 #include "skyvane/cli/cli_options.h"
-#include "skyvane/cli/command_runner.h"
+#include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/device_list_output.h"
-#include "skyvane/cli/diagram_command.h"
-#include "skyvane/cli/registration_command.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/communicate_thread.h"
 #include "skyvane/worker/discovery_socket.h"
@@ -16,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -63,6 +63,11 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
             settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
         return block;
     }
+    case cli::Options::Command::Encrypt: // a session posts the requests
+    case cli::Options::Command::Diagram:
+    case cli::Options::Command::AutoRegister:
+    case cli::Options::Command::Acl:
+        break;
     }
     return nullptr;
 }
@@ -91,12 +96,6 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto line = cli::SplitCommandLine(arguments)) {
-        if (line->command == "diagram")
-            return cli::RunDiagramCommand(app, *line);
-        if (line->command == "autoreg" || line->command == "acl")
-            return cli::RunRegistrationCommand(app, *line);
-    }
     const auto parsed = cli::ParseOptions(arguments);
     if (!parsed.options) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
@@ -120,9 +119,26 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 1;
+    CCommunicateThread* running = nullptr;
+    // Commands that run a batch hold a session; the others post one request.
+    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, [] {
+        return QRandomGenerator::system()->generate(); // a generated key is a secret
+    });
+    const auto follow = [&](cli::SessionStep step) {
+        for (MessageBlockPtr& block : step.posts)
+            running->post(std::move(block));
+        if (step.exitCode) {
+            exitCode = *step.exitCode;
+            app.quit();
+        }
+    };
     QueuedResultSink sink([&](MessageBlockPtr block) {
         if (block->code == code::kProgress) {
             std::cerr << kit::Cp932ToUtf8Lossy(block->text) << '\n';
+            return;
+        }
+        if (session) {
+            follow(session->OnResult(*block));
             return;
         }
         exitCode = Finish(options, *block);
@@ -132,6 +148,7 @@ int main(int argc, char** argv) {
     WorkerConfig config;
     config.discoveryPort = static_cast<quint16>(settings.port);
     CCommunicateThread worker(config);
+    running = &worker;
     worker.setActiveView(&sink);
     if (!worker.start()) {
         PrintMessage(msg::kWorkerStartFailed);
@@ -154,7 +171,18 @@ int main(int argc, char** argv) {
     } else if (options.command == cli::Options::Command::IpChange) {
         std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kChangingIp)) << '\n';
     }
-    worker.post(BuildRequest(options, settings));
+    if (session) {
+        // A session may be done before it posts anything (a refused key).
+        cli::SessionStep first = session->Begin();
+        if (first.exitCode && first.posts.empty()) {
+            worker.setActiveView(nullptr);
+            worker.stop();
+            return *first.exitCode;
+        }
+        follow(std::move(first));
+    } else {
+        worker.post(BuildRequest(options, settings));
+    }
     app.exec();
     worker.setActiveView(nullptr);
     worker.stop();

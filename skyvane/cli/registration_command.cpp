@@ -6,7 +6,6 @@
 #include "skyvane/operations/skyvane_strings.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace skyvane::cli {
 namespace {
@@ -17,20 +16,18 @@ std::uint32_t StartCode(RegistrationSession::Job job) {
 
 } // namespace
 
-std::optional<std::vector<std::string>> ParseSelection(const std::vector<std::string>& rest) {
-    if (rest.size() != 2 || rest[0] != "--select")
-        return std::nullopt;
+std::optional<std::vector<std::string>> ParseSelection(const std::string& list) {
     std::vector<std::string> ips;
-    std::string_view list = rest[1];
+    std::string_view rest = list;
     while (true) {
-        const auto comma = list.find(',');
-        const auto ip = list.substr(0, comma);
+        const auto comma = rest.find(',');
+        const auto ip = rest.substr(0, comma);
         if (!ParseIpv4Strict(ip))
             return std::nullopt;
         ips.emplace_back(ip);
         if (comma == std::string_view::npos)
             return ips;
-        list.remove_prefix(comma + 1);
+        rest.remove_prefix(comma + 1);
     }
 }
 
@@ -39,28 +36,30 @@ RegistrationSession::RegistrationSession(Job job, std::vector<std::string> ips, 
     : job_(job), ips_(std::move(ips)), out_(out), err_(err),
       batch_(job == Job::Acl ? AclFailureStops : AutoRegisterFailureStops) {}
 
-MessageBlockPtr RegistrationSession::Begin() {
+SessionStep RegistrationSession::Begin() {
     err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kSearching)) << '\n';
-    return MessageBlock::Make(code::kStartSearch);
+    SessionStep step;
+    step.posts.push_back(MessageBlock::Make(code::kStartSearch));
+    return step;
 }
 
 void RegistrationSession::Message(int messageId) {
     err_ << messageId << ' ' << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(messageId)) << '\n';
 }
 
-Reaction RegistrationSession::Fail(int messageId, int exitCode) {
+SessionStep RegistrationSession::Fail(int messageId, int exitCode) {
     Message(messageId);
     return {{}, exitCode};
 }
 
-Reaction RegistrationSession::Post(std::vector<BatchPost> posts) {
-    Reaction reaction;
+SessionStep RegistrationSession::Post(std::vector<BatchPost> posts) {
+    SessionStep reaction;
     for (BatchPost& post : posts)
         reaction.posts.push_back(std::move(post.block));
     return reaction;
 }
 
-Reaction RegistrationSession::OnResult(const MessageBlock& result) {
+SessionStep RegistrationSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
     if (result.code == code::ResultOf(StartCode(job_)))
@@ -68,7 +67,7 @@ Reaction RegistrationSession::OnResult(const MessageBlock& result) {
     return {};
 }
 
-Reaction RegistrationSession::OnSearch(const MessageBlock& result) {
+SessionStep RegistrationSession::OnSearch(const MessageBlock& result) {
     if (!result.ok)
         return Fail(result.messageId, 1);
     DeviceListModel list;
@@ -97,7 +96,7 @@ Reaction RegistrationSession::OnSearch(const MessageBlock& result) {
     return Post(batch_.Start());
 }
 
-Reaction RegistrationSession::OnBatchResult(const MessageBlock& result) {
+SessionStep RegistrationSession::OnBatchResult(const MessageBlock& result) {
     BatchStep step = batch_.OnResult(result);
     if (step.mark) {
         out_ << step.mark->ip << ' ' << step.mark->kind << ' ' << (step.ok ? "OK" : "NG")
@@ -122,21 +121,6 @@ Reaction RegistrationSession::OnBatchResult(const MessageBlock& result) {
         break;
     }
     return {};
-}
-
-int RunRegistrationCommand(QCoreApplication& app, const CommandLine& commandLine) {
-    const auto ips = ParseSelection(commandLine.rest);
-    if (!ips) {
-        std::cerr << "usage: skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
-                     "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n";
-        return 2;
-    }
-    RegistrationSession session(commandLine.command == "acl"
-                                    ? RegistrationSession::Job::Acl
-                                    : RegistrationSession::Job::AutoRegister,
-                                *ips, std::cout, std::cerr);
-    return RunOnWorker(app, commandLine, session.Begin(),
-                       [&](const MessageBlock& result) { return session.OnResult(result); });
 }
 
 } // namespace skyvane::cli

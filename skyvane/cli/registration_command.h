@@ -1,8 +1,8 @@
 #pragma once
 
 // The automatic registration page's jobs from the command line:
-//   skyvane-cli [--settings FILE] [--verbose] autoreg --select IP
-//   skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]
+//   skyvane-cli [--settings FILE] autoreg --select IP
+//   skyvane-cli [--settings FILE] acl --select IP[,IP...]
 // Each searches as the page does, selects the rows whose IP is listed (the
 // handset or station and the access points for "acl"), applies the page's
 // checks and runs the batch with the page's rules, printing one line per
@@ -11,9 +11,9 @@
 //
 // Exit codes: 0 every access point OK; 1 the batch stopped, one is NG or the
 // search failed ("<id> <text>" on the standard error); 2 a selection the page
-// would refuse (its message on the standard error) or a bad command line.
+// would refuse (its message on the standard error).
 
-#include "skyvane/cli/command_runner.h"
+#include "skyvane/cli/cli_session.h"
 #include "skyvane/forms/batch_queue.h"
 
 #include <optional>
@@ -21,32 +21,27 @@
 #include <string>
 #include <vector>
 
-class QCoreApplication;
-
 namespace skyvane::cli {
 
-int RunRegistrationCommand(QCoreApplication& app, const CommandLine& commandLine);
-
-// The IPs of "--select IP[,IP...]", the only option these commands take;
-// std::nullopt when the rest of the command line is anything else.
-std::optional<std::vector<std::string>> ParseSelection(const std::vector<std::string>& rest);
+// The IPs of "IP[,IP...]"; std::nullopt unless each is a dotted address.
+std::optional<std::vector<std::string>> ParseSelection(const std::string& list);
 
 // The search, then the batch, as the page runs them.
-class RegistrationSession {
+class RegistrationSession : public Session {
 public:
     enum class Job { AutoRegister, Acl };
     RegistrationSession(Job job, std::vector<std::string> ips, std::ostream& out,
                         std::ostream& err);
 
-    MessageBlockPtr Begin();
-    Reaction OnResult(const MessageBlock& result);
+    SessionStep Begin() override;
+    SessionStep OnResult(const MessageBlock& result) override;
 
 private:
-    Reaction OnSearch(const MessageBlock& result);
-    Reaction OnBatchResult(const MessageBlock& result);
+    SessionStep OnSearch(const MessageBlock& result);
+    SessionStep OnBatchResult(const MessageBlock& result);
     void Message(int messageId);
-    Reaction Fail(int messageId, int exitCode);
-    static Reaction Post(std::vector<BatchPost> posts);
+    SessionStep Fail(int messageId, int exitCode);
+    static SessionStep Post(std::vector<BatchPost> posts);
 
     Job job_;
     std::vector<std::string> ips_;

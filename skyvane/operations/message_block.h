@@ -62,7 +62,8 @@ struct ConsoleRequest {
     std::string password; // sent at "Password: "
     std::string fileName; // save file, relative to the program folder
     int waitForRestart = 0;
-    // Encryption type (03): the command lines, sent in order (1 to 8).
+    // Encryption type (03), ACL addition (0a): the command lines, sent in
+    // order (1 to 8).
     // Initialised here so that requests written without it stay complete.
     std::vector<std::string> commands = {};
 };

@@ -17,17 +17,4 @@ bool SettingsOperation::resolveSaveFile() {
     return true;
 }
 
-std::optional<PromptKind> SettingsOperation::collectAnswer(std::string_view text) {
-    std::string answer = answer_ + std::string(text);
-    const PromptKind prompt = classifyPrompt(answer);
-    if (prompt == PromptKind::Login || prompt == PromptKind::Password)
-        return std::nullopt;
-    answer_ = std::move(answer);
-    return prompt;
-}
-
-bool SettingsOperation::HasCommandPrompt(std::string_view answer) {
-    return answer.find("->") != std::string_view::npos;
-}
-
 } // namespace skyvane

@@ -6,6 +6,7 @@
 // the answer to the last command line, collected across the pieces it may
 // arrive in.
 
+#include "skyvane/operations/console_answer.h"
 #include "skyvane/operations/console_operation.h"
 
 #include <filesystem>
@@ -15,8 +16,7 @@ namespace skyvane {
 
 class SettingsOperation : public ConsoleOperation {
 public:
-    // An answer that grows beyond this without a prompt is given up.
-    static constexpr std::size_t kMaxAnswerBytes = 1 << 20;
+    static constexpr std::size_t kMaxAnswerBytes = ConsoleAnswer::kMaxBytes;
 
 protected:
     SettingsOperation(OperationPort& port, std::uint32_t startCode,
@@ -31,17 +31,17 @@ protected:
     // Adds a received chunk to the answer and says how the answer so far
     // reads; std::nullopt (and the chunk is dropped) when it reads as a login
     // or password prompt, which is no answer to a command.
-    std::optional<PromptKind> collectAnswer(std::string_view text);
-    const std::string& answer() const { return answer_; }
-    void clearAnswer() { answer_.clear(); }
-    // An answer is complete once the command prompt has come; the bare "->"
-    // is tested, since the blank after it may still be on its way.
-    static bool HasCommandPrompt(std::string_view answer);
+    std::optional<PromptKind> collectAnswer(std::string_view text) { return answer_.Collect(text); }
+    const std::string& answer() const { return answer_.Text(); }
+    void clearAnswer() { answer_.Clear(); }
+    static bool HasCommandPrompt(std::string_view answer) {
+        return ConsoleAnswer::HasCommandPrompt(answer);
+    }
 
 private:
     std::filesystem::path programDirectory_;
     std::filesystem::path saveFile_;
-    std::string answer_; // since the last line sent
+    ConsoleAnswer answer_; // since the last line sent
 };
 
 } // namespace skyvane

@@ -31,6 +31,7 @@ inline constexpr int kSearching = 131;
 inline constexpr int kChangingIp = 133;
 inline constexpr int kUpdatingSettings = 135;
 inline constexpr int kUpdatingFirmware = 136;
+inline constexpr int kSettingEncryption = 137;
 inline constexpr int kRestarting = 138;
 // Automatic registration, ACL addition and the connection diagram.
 inline constexpr int kAutoRegisterFailed = 125;

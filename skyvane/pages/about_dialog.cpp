@@ -12,6 +12,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     ui_->versionText->setText(QStringLiteral("Skyvane Version " SKYVANE_VERSION));
     setWindowIcon(ProgramIcon());
     FinishTemplate();
+    PressButtonsWithEnter(ui_->id1);
     connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The version dialog (template 100 "ﾊﾞｰｼﾞｮﾝ情報"): bitmap 137, the program's
-// version and OK.
+// version and OK, which Enter presses as in a Windows dialog.
 
 #include "common/ui/kit_dialog.h"
 

@@ -1,6 +1,7 @@
 #include "skyvane/pages/ipset_view.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/typing_limit.h"
 #include "skyvane/forms/page_activation.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "ui_ipset_view.h"
@@ -16,7 +17,7 @@ void Show(const std::array<QLineEdit*, 4>& edits, const OctetFields& fields) {
 OctetFields Read(const std::array<QLineEdit*, 4>& edits) {
     OctetFields fields;
     for (std::size_t i = 0; i < edits.size(); ++i)
-        fields[i] = kit::ToCp932(edits[i]->text());
+        fields[i] = kit::ToCp932ForCheck(edits[i]->text());
     return fields;
 }
 
@@ -30,7 +31,8 @@ CIpsetView::CIpsetView(PageHost& host, QWidget* parent)
     gateway_ = {ui_->id1016, ui_->id1025, ui_->id1030, ui_->id1031};
     for (const auto* group : {&ip_, &mask_, &gateway_}) {
         for (QLineEdit* edit : *group) {
-            edit->setMaxLength(static_cast<int>(kMaxOctetChars));
+            // A device's address is shown as it answered; the check decides.
+            kit::ui::LimitTyping(*edit, static_cast<int>(kMaxOctetChars));
             BlockClipboardKeys(*edit);
         }
     }
@@ -45,6 +47,7 @@ CIpsetView::~CIpsetView() = default;
 void CIpsetView::Fill(const IpChangeTarget& target) {
     const IpChangeFields fields = FieldsFor(target);
     mac_ = fields.mac;
+    systemName_ = fields.systemName;
     ui_->id1021->setText(kit::ToQString(fields.systemName));
     Show(ip_, fields.ip);
     Show(mask_, fields.mask);
@@ -64,7 +67,7 @@ void CIpsetView::ApplyDhcp() {
 IpChangeFields CIpsetView::Fields() const {
     IpChangeFields fields;
     fields.mac = mac_;
-    fields.systemName = kit::ToCp932(ui_->id1021->text());
+    fields.systemName = systemName_; // as the device sent it, not as shown
     fields.ip = Read(ip_);
     fields.mask = Read(mask_);
     fields.gateway = Read(gateway_);

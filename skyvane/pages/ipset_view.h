@@ -37,6 +37,7 @@ private:
     std::unique_ptr<Ui::IpsetView> ui_;
     std::array<QLineEdit*, 4> ip_{}, mask_{}, gateway_{};
     std::string mac_;
+    std::string systemName_;
 };
 
 } // namespace skyvane

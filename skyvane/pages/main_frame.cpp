@@ -67,12 +67,12 @@ void CMainFrame::BuildMenus() {
     connect(action(pagesMenu, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", "id57664"), &QAction::triggered, this,
             &CMainFrame::OpenAbout);
 
-    // The edit menus of templates 130 and 131, shown with their pages. Their
-    // commands arrive with the pages' operations.
+    // The edit menus of templates 130 and 131, shown with their pages. The
+    // key's commands belong to the encryption-type page; the diagram's arrive
+    // with its operation.
     keyEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     keyEditMenu_->setObjectName(QStringLiteral("keyEditMenu"));
-    action(keyEditMenu_, "暗号ｷｰをｺﾋﾟｰ(&C)", "id32771")->setEnabled(false);
-    action(keyEditMenu_, "暗号ｷｰを貼り付け(&P)", "id32772")->setEnabled(false);
+    keyEditMenu_->addActions(static_cast<CWepView&>(Page(kEncryptionPage)).KeyEditActions());
     diagramEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     diagramEditMenu_->setObjectName(QStringLiteral("diagramEditMenu"));
     connect(action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773"), &QAction::triggered, this,

@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <QPushButton>
 
 namespace skyvane {
 namespace {
@@ -33,7 +32,8 @@ protected:
 
 SkyvanePage::SkyvanePage(PageHost& host, QWidget* parent)
     : QWidget(parent), host_(host),
-      sink_([this](MessageBlockPtr block) { Deliver(std::move(block)); }, this) {}
+      sink_([this](MessageBlockPtr block) { Deliver(std::move(block)); }, this),
+      enterKeys_(new kit::ui::EnterKeyButtons(*this)) {}
 
 void SkyvanePage::PostAutoSearch() {
     QMetaObject::invokeMethod(
@@ -59,22 +59,7 @@ void SkyvanePage::BlockClipboardKeys(QWidget& field) {
 }
 
 void SkyvanePage::SetDefaultButton(QPushButton* button) {
-    if (defaultButton_ != nullptr)
-        defaultButton_->setDefault(false);
-    defaultButton_ = button;
-    button->setDefault(true);
-}
-
-void SkyvanePage::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // The numeric keypad's Enter carries the keypad modifier; it is Enter all the same.
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier && defaultButton_ != nullptr &&
-        defaultButton_->isEnabled()) {
-        defaultButton_->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    enterKeys_->SetDefaultButton(button);
 }
 
 } // namespace skyvane

@@ -5,6 +5,7 @@
 // active page (it is then the worker's ActiveView), and it searches by itself
 // when the frame asks it to on a page switch.
 
+#include "common/ui/enter_key.h"
 #include "skyvane/pages/page_host.h"
 #include "skyvane/worker/queued_result_sink.h"
 
@@ -41,15 +42,15 @@ protected:
     // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z do nothing in `field`.
     void BlockClipboardKeys(QWidget& field);
 
-    // The button Enter presses on this page.
+    // The button Enter presses on this page while no push button has the
+    // focus (a focused push button takes Enter itself).
     void SetDefaultButton(QPushButton* button);
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PageHost& host_;
     QueuedResultSink sink_;
     QObject* clipboardKeyBlocker_ = nullptr;
-    QPushButton* defaultButton_ = nullptr;
+    kit::ui::EnterKeyButtons* enterKeys_;
 };
 
 } // namespace skyvane

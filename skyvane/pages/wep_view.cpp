@@ -1,24 +1,193 @@
 #include "skyvane/pages/wep_view.h"
 
+#include "common/qt/qt_text.h"
+#include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QValidator>
+
 namespace skyvane {
 
-CWepView::CWepView(PageHost& host, QWidget* parent)
-    : DeviceListPage(host, parent), ui_(std::make_unique<Ui::WepView>()) {
-    ui_->setupUi(this);
-    for (const char* type :
-         {"無効", "WEP64bit(16進数10桁)", "WEP128bit(16進数26桁)", "WEP152bit(16進数32桁)",
-          "AES-OCB(16進数32桁)", "AES-CCM(ASCII文字8～63桁)", "TKIP(WPA-PSK)(ASCII文字8～63桁)"}) {
-        ui_->id1025->addItem(QString::fromUtf8(type));
+// The key edit's filter: only characters the type takes, up to its length. It
+// restricts typing and pasting into the edit; the key check decides at the
+// start of a batch.
+class KeyValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    void SetType(const EncryptionType& type) { type_ = &type; }
+
+    State validate(QString& input, int&) const override {
+        if (static_cast<std::size_t>(input.size()) > type_->keyLength)
+            return Invalid;
+        for (const QChar c : input) {
+            // A character beyond ASCII is a byte of 128 or above in CP932.
+            const auto byte = static_cast<unsigned char>(c.unicode() < 0x80 ? c.unicode() : 0x80);
+            if (!AcceptsKeyByte(*type_, byte))
+                return Invalid;
+        }
+        return Acceptable;
     }
-    ui_->id1006->setChecked(true);
-    ui_->id1011->setEnabled(false);
-    ui_->id1015->setEnabled(false);
+
+private:
+    const EncryptionType* type_ = &TypeOf(EncryptionChoice::None);
+};
+
+CWepView::CWepView(PageHost& host, QWidget* parent)
+    : DeviceListPage(host, parent), ui_(std::make_unique<Ui::WepView>()),
+      keyValidator_(new KeyValidator(this)),
+      copyKey_(new QAction(QString::fromUtf8("暗号ｷｰをｺﾋﾟｰ(&C)"), this)),
+      pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)) {
+    ui_->setupUi(this);
+    ui_->id1016->setBuddy(ui_->id1025);
+    ui_->labelKey->setBuddy(ui_->id1013);
+    ui_->id1013->setValidator(keyValidator_);
+    copyKey_->setObjectName(QStringLiteral("id32771"));
+    pasteKey_->setObjectName(QStringLiteral("id32772"));
     SetUpDeviceList(*ui_->id1014, *ui_->id1012, kDefaultColumnMask);
+
+    // The template's list lasts until the first search refills it.
+    ui_->id1006->setChecked(true);
+    ShowTypes(OpeningTypeList(), kOpeningType);
+
+    connect(ui_->id1025, &QComboBox::currentIndexChanged, this, &CWepView::ApplyType);
+    connect(ui_->id1006, &QRadioButton::clicked, this,
+            [this] { ApplyOffer(OfferTypes(bandMode_, Band::A)); });
+    connect(ui_->id1007, &QRadioButton::clicked, this,
+            [this] { ApplyOffer(OfferTypes(bandMode_, Band::BG)); });
+    connect(ui_->id1015, &QPushButton::clicked, this, &CWepView::GenerateKey);
+    connect(ui_->id1011, &QPushButton::clicked, this, &CWepView::StartBatch);
+    connect(copyKey_, &QAction::triggered, this, &CWepView::CopyKey);
+    connect(pasteKey_, &QAction::triggered, this, &CWepView::PasteKey);
 }
 
 CWepView::~CWepView() = default;
+
+QList<QAction*> CWepView::KeyEditActions() const {
+    return {copyKey_, pasteKey_};
+}
+
+const EncryptionType& CWepView::SelectedType() const {
+    const QVariant choice = ui_->id1025->currentData();
+    return TypeOf(choice.isValid() ? static_cast<EncryptionChoice>(choice.toInt())
+                                   : EncryptionChoice::None);
+}
+
+Band CWepView::CheckedBand() const {
+    return ui_->id1007->isChecked() ? Band::BG : Band::A;
+}
+
+void CWepView::ApplyOffer(const TypeOffer& offer) {
+    ui_->id1006->setEnabled(offer.aEnabled);
+    ui_->id1007->setEnabled(offer.bgEnabled);
+    (offer.checked == Band::A ? ui_->id1006 : ui_->id1007)->setChecked(true);
+    ShowTypes(offer.entries, offer.preselected);
+}
+
+void CWepView::ShowTypes(const std::vector<EncryptionChoice>& entries, EncryptionChoice selected) {
+    {
+        const QSignalBlocker quiet(ui_->id1025);
+        ui_->id1025->clear();
+        for (const EncryptionChoice choice : entries) {
+            const std::string_view text = TypeOf(choice).text;
+            ui_->id1025->addItem(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                static_cast<int>(choice));
+        }
+        ui_->id1025->setCurrentIndex(ui_->id1025->findData(static_cast<int>(selected)));
+    }
+    ApplyType();
+}
+
+void CWepView::ApplyType() {
+    const EncryptionType& type = SelectedType();
+    ui_->id1013->clear();
+    keyValidator_->SetType(type);
+    const bool keyed = type.code != kEncryptionNone;
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui_->id1013), static_cast<QWidget*>(ui_->id1015)})
+        control->setEnabled(keyed);
+    copyKey_->setEnabled(keyed);
+    pasteKey_->setEnabled(keyed);
+}
+
+void CWepView::GenerateKey() {
+    // A key is a secret: it is drawn from the system's secure random source.
+    const std::string key =
+        skyvane::GenerateKey(SelectedType(), [] { return QRandomGenerator::system()->generate(); });
+    ui_->id1013->setText(kit::ToQString(key));
+    List().setFocus();
+}
+
+void CWepView::CopyKey() {
+    QGuiApplication::clipboard()->setText(ui_->id1013->text());
+}
+
+void CWepView::PasteKey() {
+    const EncryptionType& type = SelectedType();
+    if (type.code == kEncryptionNone)
+        return;
+    ui_->id1013->clear();
+    // A character CP932 cannot hold is dropped with the other non-key
+    // characters, not taken as a "?".
+    const std::string clipboard = kit::ToCp932ForCheck(QGuiApplication::clipboard()->text());
+    ui_->id1013->setText(kit::ToQString(FilterPastedKey(type, clipboard)));
+}
+
+void CWepView::StartBatch() {
+    const std::string key = kit::ToCp932ForCheck(ui_->id1013->text());
+    const int message =
+        QueueEncryptionBatch(List().Selection(), CheckedBand(), SelectedType(), key, batch_);
+    if (message != 0) {
+        ShowStopMessage(message);
+        return;
+    }
+    Host().OpenProgress(SkyvaneStrings().Text(msg::kSettingEncryption));
+    Post(batch_.Start());
+}
+
+void CWepView::Post(std::vector<BatchPost> posts) {
+    for (BatchPost& post : posts) {
+        List().SetResult(post.row.ip, {});
+        Host().PostRequest(std::move(post.block));
+    }
+}
+
+void CWepView::OnResult(const MessageBlock& result) {
+    if (result.code == code::ResultOf(code::kStartEncryption)) {
+        OnBatchResult(result);
+        return;
+    }
+    if (OnSearchResult(result) && result.ok) {
+        bandMode_ = DecideBandMode(List().Model().rows());
+        ApplyOffer(OfferTypes(bandMode_, Band::A));
+    }
+}
+
+void CWepView::OnBatchResult(const MessageBlock& result) {
+    BatchStep step = batch_.OnResult(result);
+    if (step.mark)
+        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
+    switch (step.outcome) {
+    case BatchStep::Outcome::Continue:
+        Post(std::move(step.posts));
+        break;
+    case BatchStep::Outcome::Finished:
+        Host().CloseProgress();
+        List().setFocus();
+        break;
+    case BatchStep::Outcome::Stopped:
+        Host().CloseProgress();
+        ShowStopMessage(step.messageId);
+        break;
+    case BatchStep::Outcome::Ignored:
+        break;
+    }
+}
 
 } // namespace skyvane

@@ -4,6 +4,7 @@
 #include "skyvane/operations/acl_add_operation.h"
 #include "skyvane/operations/auto_register_operation.h"
 #include "skyvane/operations/diagram_operation.h"
+#include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/firmware_update_operation.h"
 #include "skyvane/operations/ip_change_operation.h"
 #include "skyvane/operations/restore_settings_operation.h"
@@ -220,6 +221,9 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     });
     registerOperation(code::kStartRestoreSettings, [](OperationPort& port) {
         return std::make_unique<RestoreSettingsOperation>(port, kit::ProgramDirectory());
+    });
+    registerOperation(code::kStartEncryption, [](OperationPort& port) {
+        return std::make_unique<EncryptionTypeOperation>(port);
     });
     // Automatic registration, ACL addition and the connection diagram's station lists.
     registerOperation(code::kStartAutoRegister, [](OperationPort& port) {

@@ -35,9 +35,9 @@ public:
     CCommunicateThread(const CCommunicateThread&) = delete;
     CCommunicateThread& operator=(const CCommunicateThread&) = delete;
 
-    // The operation created for a start code. Search, IP change and firmware
-    // update are registered from the start; other operations add themselves
-    // before start().
+    // The operation created for a start code. Search, IP change, firmware
+    // update, save, restore and encryption type are registered from the
+    // start; other operations add themselves before start().
     void registerOperation(std::uint32_t startCode, OperationFactory factory);
 
     // Starts the thread and returns once its event loop runs.

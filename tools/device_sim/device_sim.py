@@ -12,6 +12,10 @@ it answers broadcasts and binds the discovery port on every address.
   device_sim.py --device kind=1,mac=0080451200a1,ip=10.77.0.11,name=AP-1 \
                 [--device ...] [--generate N] [--console] [--log FILE]
                 [--station kind:mac:attached[@ap] ...] [--register-mac MAC]
+
+With --console each access point and station answers on port 23 of its own
+address (give the simulator's namespace those addresses), or the first of
+them on any other address.
 """
 
 import argparse
@@ -22,7 +26,7 @@ import sys
 import threading
 import time
 
-from console_settings import ConsoleSettings
+from encryption import EncryptionSettings
 import registration
 import station_lists
 
@@ -258,9 +262,13 @@ class Simulator:
 
     def console_session(self, connection):
         mode = self.args.console_mode
-        device = next((d for d in self.devices if d.kind in "1Q2"), None)
+        # The device at the address the PC connected to; else the first AP/ST.
+        local = connection.getsockname()[0]
+        consoles = [d for d in self.devices if d.kind in "1Q2"]
+        device = next((d for d in consoles if d.ip == local), consoles[0] if consoles else None)
         if device is not None and device.settings is None:
-            device.settings = ConsoleSettings(device.user, device.password, self.args.setting)
+            device.settings = EncryptionSettings(device.user, device.password, self.args.setting,
+                                                 device.ip, self.args.encryption_state)
         settings = device.settings if device else None
         reader = connection.makefile("rb")
         peer_ip = connection.getpeername()[0]
@@ -350,6 +358,7 @@ def main():
     station_lists.add_arguments(parser)
     registration.add_arguments(parser)
     parser.add_argument("--log", help="append one JSON line per request received")
+    parser.add_argument("--encryption-state", help="JSON file: each device's encryption per radio")
     args = parser.parse_args()
 
     simulator = Simulator(args)

@@ -62,6 +62,54 @@ TEST(KitDialogTest, SpaceStillPressesTheFocusedButton) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A dialog that takes Enter: the focused button, else the default; Escape
+// stays ignored, and QDialog's own default button handling never runs.
+class EnterDialog : public SampleDialog {
+public:
+    explicit EnterDialog(bool withDefault) {
+        other = new QPushButton(QStringLiteral("other"), this);
+        layout()->addWidget(other);
+        button->setDefault(false);
+        for (QPushButton* b : {button, other}) {
+            b->setAutoDefault(false);
+        }
+        connect(other, &QPushButton::clicked, this, [this] { ++otherClicks; });
+        FinishTemplate();
+        PressButtonsWithEnter(withDefault ? button : nullptr);
+    }
+    QPushButton* other;
+    int otherClicks = 0;
+};
+
+TEST(KitDialogTest, ADialogThatTakesEnterPressesTheFocusedButtonElseTheDefault) {
+    struct Case {
+        const char* name;
+        bool withDefault;
+        bool focusOther; // else the edit
+        Qt::Key key;
+        int otherClicks;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"FocusedButton", true, true, Qt::Key_Return, 1, false},
+        {"DefaultFromEdit", true, false, Qt::Key_Enter, 0, true},
+        {"NoDefault", false, false, Qt::Key_Return, 0, false},
+        {"Escape", true, true, Qt::Key_Escape, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterDialog dialog(c.withDefault);
+        dialog.show();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QWidget* focus = c.focusOther ? static_cast<QWidget*>(dialog.other) : dialog.edit;
+        focus->setFocus();
+        QTest::keyClick(focus, c.key);
+        EXPECT_EQ(dialog.otherClicks, c.otherClicks);
+        EXPECT_EQ(finished.count(), c.accepted ? 1 : 0);
+        EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
 TEST(KitDialogTest, WindowMenuClosesTheDialog) {
     SampleDialog dialog;
     dialog.show();

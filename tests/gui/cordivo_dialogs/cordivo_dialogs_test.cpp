@@ -129,6 +129,91 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     EXPECT_EQ(run.endFlag, 0);
 }
 
+// Enter presses the focused button of the menu (the settings dialogs ignore it).
+TEST_F(CordivoDialogsTest, EnterPressesTheFocusedMenuButton) {
+    CordivoRun run = Run(1, {"10.0.0.9"});
+    CordivoMainDialog dialog(run);
+    dialog.show();
+    Deliver(RESULT_CONNECT, 1);
+    int opened = 0;
+    ui::ModalScript modal([&](QDialog& update) {
+        opened += qobject_cast<ProgramUpdateDialog*>(&update) != nullptr ? 1 : 0;
+        QTest::keyClick(Button(update, "id2"), Qt::Key_Return); // ignored there
+        EXPECT_EQ(update.result(), 0);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        Button(dialog, "id1007")->setFocus();
+        QTest::keyClick(Button(dialog, "id1007"), key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(messages_.shown().empty()) << "not the exit question";
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// While the program is being sent, closing the dialog's window does not end
+// it: the send's result does, and only a sent program ends mode 2 well.
+TEST_F(CordivoDialogsTest, UpdateDialogCannotBeClosedWhileSending) {
+    struct Case {
+        int mode;
+        LinkResult result;
+        std::vector<std::string> shown;
+        bool open; // after the result
+        int endFlag;
+    };
+    const Case cases[] = {
+        {1, {RESULT_SEND, 1, 0}, {CordivoStrings().Text(kProgramUpdated)}, true, 0},
+        {1,
+         {RESULT_SEND, 0, 0xFF07},
+         {LinkErrorText(CordivoStrings().Text(kProgramUpdateFailed), 0xFF07)},
+         true,
+         0},
+        {2, {RESULT_SEND, 1, 0}, {}, false, 0},
+        {2, {RESULT_SEND, 0, 0xFF07}, {}, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.result.ok);
+        messages_.Clear();
+        CordivoRun run = Run(c.mode, {"10.0.0.9", "/work/v2.ipc", "v2.ipc"});
+        ProgramUpdateDialog dialog(run);
+        dialog.show();
+        QApplication::processEvents(); // mode 2 starts by itself
+        if (c.mode != 2) {
+            session_.transfers = {};
+            session_.transfers.names[0] = "v2.ipc";
+            session_.transfers.count = 1;
+            Button(dialog, "id1066")->setEnabled(true);
+            Button(dialog, "id1066")->click();
+        }
+        ASSERT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
+
+        EXPECT_FALSE(dialog.close());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(ProcessingDialog::Current(), nullptr);
+
+        Deliver(c.result.code, c.result.ok, c.result.error);
+        EXPECT_EQ(messages_.Texts(), c.shown);
+        EXPECT_EQ(dialog.isVisible(), c.open);
+        EXPECT_EQ(ProcessingDialog::Current(), nullptr);
+        EXPECT_EQ(run.endFlag, c.endFlag);
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(run.endFlag, c.endFlag);
+    }
+}
+
+// Mode 2 ends well only with the program sent: a close before the send has
+// even started fails the run.
+TEST_F(CordivoDialogsTest, ModeTwoUpdateClosedBeforeItsSendFails) {
+    CordivoRun run = Run(2, {"10.0.0.9", "/work/v2.ipc", "v2.ipc"});
+    ProgramUpdateDialog dialog(run);
+    dialog.show();
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(run.endFlag, 1);
+}
+
 // Mode 2 after login: the update dialog runs by itself with the command
 // line's file, then the main dialog logs out.
 TEST_F(CordivoDialogsTest, ModeTwoUpdatesThenLogsOut) {
@@ -183,7 +268,7 @@ TEST_F(CordivoDialogsTest, ModesThreeAndFourLogOutAndFailForNow) {
 
 TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     test::TempDir folder;
-    for (const char* name : {"v2.IPC", "v2.ipc"}) {
+    for (const char* name : {"v2.IPC", "v2.ipc", "vé.ipc"}) {
         std::ofstream(folder.path() / name) << "program";
     }
     CordivoRun run = Run(1, {"10.0.0.9"});
@@ -199,11 +284,17 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
         chooser.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });
-    choice = QString::fromStdString((folder.path() / "v2.IPC").string());
-    Button(dialog, "id1018")->click();
-    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{CordivoStrings().Text(kNotAProgramFile)});
-    EXPECT_FALSE(update->isEnabled());
-    EXPECT_TRUE(shownName->text().isEmpty());
+    // Upper case, and a name that CP932 cannot hold (it would be sent with "?").
+    for (const char* refused : {"v2.IPC", "vé.ipc"}) {
+        messages_.Clear();
+        choice = QString::fromStdString((folder.path() / refused).string());
+        Button(dialog, "id1018")->click();
+        EXPECT_EQ(messages_.Texts(),
+                  std::vector<std::string>{CordivoStrings().Text(kNotAProgramFile)})
+            << refused;
+        EXPECT_FALSE(update->isEnabled());
+        EXPECT_TRUE(shownName->text().isEmpty());
+    }
 
     choice = QString::fromStdString((folder.path() / "v2.ipc").string());
     Button(dialog, "id1018")->click();

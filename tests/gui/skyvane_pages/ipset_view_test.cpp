@@ -41,7 +41,62 @@ TEST_F(IpsetViewTest, FillShowsTheDeviceAndDhcpDisablesTheOctets) {
     Press("id1024");
     for (const char* id : {"id1022", "id1034", "id1016", "id1031"})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
-    EXPECT_EQ(Edit("id1022")->maxLength(), 3);
+}
+
+// An address the device answered with is shown as it is, and the check
+// decides; typing stops at three characters.
+TEST_F(IpsetViewTest, OctetsFromTheDeviceAreShownWholeAndTypingStopsAtThree) {
+    view.Fill({"0080451200a1", "AP-1", "10.0.0.1000", "255.255.255.0", "", "0"});
+    EXPECT_EQ(Edit("id1037")->text(), QStringLiteral("1000"));
+    Press("id1028");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{SkyvaneStrings().Text(msg::kCheckChange)});
+    EXPECT_TRUE(host.posted.empty()) << "not sent as 100";
+
+    QLineEdit* octet = Edit("id1031");
+    octet->setFocus();
+    QTest::keyClicks(octet, QStringLiteral("2545"));
+    EXPECT_EQ(octet->text(), QStringLiteral("254"));
+}
+
+// Enter presses the focused button; elsewhere it presses the default button,
+// "変更" until a change has been sent, then "戻る".
+TEST_F(IpsetViewTest, EnterPressesTheFocusedButtonElseTheDefault) {
+    struct Case {
+        const char* name;
+        const char* focus;
+        Qt::Key key;
+        bool changes;
+        bool goesBack;
+    };
+    const Case cases[] = {
+        {"OnBack", "id1027", Qt::Key_Return, false, true},
+        {"KeypadOnBack", "id1027", Qt::Key_Enter, false, true},
+        {"OnChange", "id1028", Qt::Key_Return, true, false},
+        {"InAnOctet", "id1037", Qt::Key_Return, true, false},
+        {"OnTheDhcpBox", "id1024", Qt::Key_Enter, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIpsetView page(host); // a page that has not sent a change yet
+        page.show();
+        page.Fill({"0080451200a1", "AP-1", "10.0.0.9", "255.255.255.0", "", "0"});
+        host.posted.clear();
+        host.activated.clear();
+        auto* focus = page.findChild<QWidget*>(QString::fromLatin1(c.focus));
+        focus->setFocus();
+        QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(host.posted.size(), c.changes ? 1U : 0U);
+        EXPECT_EQ(host.activated, c.goesBack ? std::vector<int>{0} : std::vector<int>{});
+        host.progress.reset();
+    }
+
+    // After a change "戻る" is the default: Enter in an octet goes back.
+    host.activated.clear();
+    Press("id1028");
+    view.Deliver(Result(code::kStartIpChange, true));
+    Edit("id1037")->setFocus();
+    QTest::keyClick(Edit("id1037"), Qt::Key_Return);
+    EXPECT_EQ(host.activated, std::vector<int>{0});
 }
 
 TEST_F(IpsetViewTest, ChangeValidatesThenPostsTheRequest) {

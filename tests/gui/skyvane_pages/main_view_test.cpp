@@ -101,23 +101,49 @@ TEST_F(MainViewTest, SearchResultsWithoutDevicesOrFailedShowTheirMessage) {
     EXPECT_EQ(view.List().topLevelItemCount(), 4) << "a failed search keeps the list";
 }
 
-TEST_F(MainViewTest, EnterInTheListPressesSearch) {
+// Enter presses the focused button; in the list (or anywhere else) it
+// presses the default button "検索".
+TEST_F(MainViewTest, EnterPressesTheFocusedButtonElseSearch) {
     Fill();
     struct Case {
+        const char* name;
+        const char* focus;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         bool searches;
+        std::vector<std::string> urls;
+        std::optional<std::string> handedOverMac;
     };
-    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, true},
-                          {Qt::Key_Enter, Qt::KeypadModifier, true},
-                          {Qt::Key_Return, Qt::ShiftModifier, false}};
+    const Case cases[] = {
+        {"InTheList", "id1001", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
+        {"KeypadInTheList", "id1001", Qt::Key_Enter, Qt::KeypadModifier, true, {}, {}},
+        {"ShiftInTheList", "id1001", Qt::Key_Return, Qt::ShiftModifier, false, {}, {}},
+        {"OnSettingsScreen",
+         "id1010",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         false,
+         {"http://10.0.0.5"},
+         {}},
+        {"OnIpChange", "id1009", Qt::Key_Enter, Qt::KeypadModifier, false, {}, "0080451200a4"},
+        {"OnSearch", "id1003", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.name);
         host.posted.clear();
         host.progress.reset();
-        QTest::keyClick(&view.List(), c.key, c.modifiers);
+        host.handedOver.reset();
+        UrlOpenScript urls;
+        view.List().SelectRows({0});
+        auto* focus = view.findChild<QWidget*>(QString::fromLatin1(c.focus));
+        focus->setFocus();
+        QTest::keyClick(focus, c.key, c.modifiers);
         EXPECT_EQ(host.posted.size(), c.searches ? 1U : 0U);
         EXPECT_EQ(host.progress.has_value(), c.searches);
+        EXPECT_EQ(urls.opened(), c.urls);
+        EXPECT_EQ(host.handedOver ? std::optional(host.handedOver->mac) : std::nullopt,
+                  c.handedOverMac);
+        EXPECT_TRUE(messages.shown().empty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QSerialPort>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -56,10 +57,20 @@ TEST_F(SettingsDialogTest, RefusesInvalidFieldWithMessageAndFocusAndSavesNothing
         const char* field;
         const char* text;
     } cases[] = {
-        {"id1002", "0"},         {"id1002", "65536"},     {"id1002", "12a"},
-        {"id1002", ""},          {"id1003", "0"},         {"id1004", "1.2.34"},
-        {"id1004", "1.2.3.256"}, {"id1005", "user name"}, {"id1006", "pass word"},
+        {"id1002", "0"},
+        {"id1002", "65536"},
+        {"id1002", "12a"},
+        {"id1002", ""},
+        {"id1003", "0"},
+        {"id1004", "1.2.34"},
+        {"id1004", "1.2.3.256"},
+        {"id1005", "user name"},
+        {"id1006", "pass word"},
         {"id1007", "fw path"},
+        // Characters that CP932 cannot hold are refused, not saved as "?".
+        {"id1005", "user€"},
+        {"id1006", "passé"},
+        {"id1007", "/fw/😀"},
     };
     for (const auto& c : cases) {
         messages.Clear();
@@ -104,11 +115,17 @@ TEST_F(SettingsDialogTest, InputLimitsAndTypedSerialPortText) {
     dialog.show();
     const struct {
         const char* field;
-        int maxLength;
+        int limit;
     } limits[] = {{"id1002", 5},  {"id1003", 5},  {"id1004", 15},
                   {"id1005", 32}, {"id1006", 32}, {"id1007", 64}};
     for (const auto& limit : limits) {
-        EXPECT_EQ(Edit(dialog, limit.field)->maxLength(), limit.maxLength) << limit.field;
+        QLineEdit* edit = Edit(dialog, limit.field);
+        const QString shown = edit->text();
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, QString(limit.limit + 1, QLatin1Char('1')));
+        EXPECT_EQ(edit->text().size(), limit.limit) << limit.field;
+        edit->setText(shown);
     }
     EXPECT_EQ(Edit(dialog, "id1006")->echoMode(), QLineEdit::Password);
 
@@ -120,23 +137,72 @@ TEST_F(SettingsDialogTest, InputLimitsAndTypedSerialPortText) {
     EXPECT_EQ(Stored("USB", "PORTNO"), "1");
 }
 
-TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
-    // The INI writer refuses a file without the owner-write bit, even for root.
-    dir.Write("Skyvane.ini", "[SOCK]\r\nPORTNO=60060\r\n");
-    std::filesystem::permissions(settings.file, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::group_read |
-                                                    std::filesystem::perms::others_read);
+// A value loaded from the file is shown whole: "更新" saves it back as it was,
+// or refuses it with its message and leaves the file alone.
+TEST_F(SettingsDialogTest, LoadedValuesAreShownWholeAndCheckedOnUpdate) {
+    const std::string user(38, 'u'); // valid: up to 40
+    const std::string path(90, 'p'); // the dialog takes up to 64
+    const std::string file = "[SOCK]\r\nPORTNO=60060\r\nPORT2NO=60061\r\n[FTP]\r\nUSRNAME=" + user +
+                             "\r\nIMGPATH=" + path + "\r\n[USB]\r\nPORTNO=1\r\n";
+    dir.Write("Skyvane.ini", file);
+    ASSERT_TRUE(kit::LoadSharedSettings(kit::SettingsProgram::Trelliq, settings));
+
     LauncherSettingsDialog dialog(settings);
     dialog.show();
-    Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
+    EXPECT_EQ(Edit(dialog, "id1005")->text(), QString::fromStdString(user));
+    EXPECT_EQ(Edit(dialog, "id1007")->text(), QString::fromStdString(path));
     Press(dialog, "id1009");
-
     EXPECT_EQ(messages.Texts(),
-              std::vector<std::string>{TrelliqStrings().Text(kSettingsWriteFailed)});
-    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
+              std::vector<std::string>{TrelliqStrings().Text(kDataLengthInvalid)});
+    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, "id1007"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Stored("SOCK", "PORTNO"), "60060");
+    EXPECT_EQ(dir.Read("Skyvane.ini"), file);
+
+    messages.Clear();
+    Edit(dialog, "id1007")->setText(QStringLiteral("/fw/ap.bin"));
+    Press(dialog, "id1009");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(Stored("FTP", "USRNAME"), user);
+    EXPECT_EQ(Stored("FTP", "IMGPATH"), "/fw/ap.bin");
+}
+
+TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
+    const std::string before = "[SOCK]\r\nPORTNO=60060\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> breakFile;
+        std::function<bool()> untouched;
+    } cases[] = {
+        // The INI writer refuses a file without the owner-write bit, even for root.
+        {"ReadOnly",
+         [&] {
+             dir.Write("Skyvane.ini", before);
+             std::filesystem::permissions(settings.file, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+         },
+         [&] { return Stored("SOCK", "PORTNO") == "60060"; }},
+        // A file that cannot even be looked up.
+        {"SymbolicLinkLoop", [&] { std::filesystem::create_symlink(settings.file, settings.file); },
+         [&] { return std::filesystem::is_symlink(settings.file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settings.file);
+        c.breakFile();
+        messages.Clear();
+        LauncherSettingsDialog dialog(settings);
+        dialog.show();
+        Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
+        Press(dialog, "id1009");
+
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{TrelliqStrings().Text(kSettingsWriteFailed)});
+        EXPECT_EQ(messages.shown().at(0).icon, MessageIcon::Stop);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(c.untouched());
+    }
 }
 
 TEST_F(SettingsDialogTest, CancelLeavesTheFileAlone) {

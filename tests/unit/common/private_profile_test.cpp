@@ -1,5 +1,4 @@
 #include "common/platform/private_profile.h"
-
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +29,9 @@ TEST(PrivateProfile, ReadingOddities) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{"SOCK", "PORTNO", "60070"},        // first duplicate wins, case-insensitive
+             Case{"SOCK", "PORTNO", "60070"}, // first duplicate wins, case-insensitive
              Case{"sock", "portno", "60070"},
-             Case{"SOCK", "quoted", "  spaced  "},   // quotes removed, inside kept
+             Case{"SOCK", "quoted", "  spaced  "}, // quotes removed, inside kept
              Case{"SOCK", "single", "x"},
              Case{"SOCK", "half", "\"open"},         // unmatched quote stays
              Case{"SOCK", "eq", "a=b"},              // value keeps later "="
@@ -56,9 +55,9 @@ TEST(PrivateProfile, Integers) {
         const char* key;
         int expected;
     };
-    for (const Case& c : {Case{"plain", 65536}, Case{"neg", -5}, Case{"hex", 31},
-                          Case{"junk", 12}, Case{"word", 0}, Case{"empty", 99},
-                          Case{"spaced", 42}, Case{"quoted", 7}, Case{"missing", 99}}) {
+    for (const Case& c :
+         {Case{"plain", 65536}, Case{"neg", -5}, Case{"hex", 31}, Case{"junk", 12}, Case{"word", 0},
+          Case{"empty", 99}, Case{"spaced", 42}, Case{"quoted", 7}, Case{"missing", 99}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ReadProfileInt(file, "N", c.key, 99), c.expected);
     }
@@ -66,7 +65,8 @@ TEST(PrivateProfile, Integers) {
 
 TEST(PrivateProfile, WholeSection) {
     TempDir dir;
-    const auto file = dir.Write("s.ini", "[Tel]\r\n\r\n 001 = \"a\" \r\nloose line\r\n[Next]\r\nx=1\r\n");
+    const auto file =
+        dir.Write("s.ini", "[Tel]\r\n\r\n 001 = \"a\" \r\nloose line\r\n[Next]\r\nx=1\r\n");
     EXPECT_EQ(ReadProfileSection(file, "tel"),
               (std::vector<ProfileEntry>{{"001", "\"a\""}, {"loose line", ""}}));
     EXPECT_TRUE(ReadProfileSection(file, "Absent").empty());
@@ -86,14 +86,13 @@ TEST(PrivateProfile, WritesKeepOtherLines) {
              Case{"replace keeps spelling and neighbours",
                   "; note\r\n[sock]\r\nPortNo = 5 \r\nX=1\r\n", "SOCK", "PORTNO", "6",
                   "; note\r\n[sock]\r\nPortNo=6\r\nX=1\r\n"},
-             Case{"new key after the last entry, before blank lines",
-                  "[A]\r\nx=1\r\n\r\n[B]\r\n", "a", "y", "2", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n"},
+             Case{"new key after the last entry, before blank lines", "[A]\r\nx=1\r\n\r\n[B]\r\n",
+                  "a", "y", "2", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n"},
              Case{"new section after a missing final newline", "[A]\nx=1", "B", "k", "v",
                   "[A]\nx=1\n[B]\nk=v\n"},
              Case{"key into a section at the end without newline", "[A]\r\nx=1", "A", "y", "",
                   "[A]\r\nx=1\r\ny=\r\n"},
-             Case{"CP932 value", "[FTP]\r\n", "FTP", "U", "\x83\x41",
-                  "[FTP]\r\nU=\x83\x41\r\n"},
+             Case{"CP932 value", "[FTP]\r\n", "FTP", "U", "\x83\x41", "[FTP]\r\nU=\x83\x41\r\n"},
          }) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -115,6 +114,23 @@ TEST(PrivateProfile, ReadOnlyFileIsNotWritten) {
     EXPECT_FALSE(WriteProfileString(file, "A", "x", "2"));
     EXPECT_EQ(dir.Read("ro.ini"), "[A]\r\nx=1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A file the system cannot even look up fails the write, without an
+// exception and without replacing what is there.
+TEST(PrivateProfile, FileThatCannotBeLookedUpIsNotWritten) {
+    TempDir dir;
+    const auto loop = dir.path() / "loop.ini";
+    std::filesystem::create_symlink(loop, loop);
+    const auto underFile = dir.Write("plain", "x") / "u.ini";
+    for (const auto& file : {loop, underFile}) {
+        SCOPED_TRACE(file.string());
+        bool written = true;
+        EXPECT_NO_THROW(written = WriteProfileString(file, "A", "x", "2"));
+        EXPECT_FALSE(written);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
+    EXPECT_EQ(dir.Read("plain"), "x");
 }
 
 } // namespace

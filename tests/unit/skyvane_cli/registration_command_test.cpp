@@ -50,8 +50,10 @@ struct Command {
     // with the next of `answers` (ok, message); the exit code at the end.
     std::optional<int> Play(std::vector<std::pair<bool, int>> answers,
                             std::vector<std::string>* posted = nullptr) {
-        EXPECT_EQ(session.Begin()->code, code::kStartSearch);
-        Reaction reaction = session.OnResult(*Search());
+        const SessionStep begin = session.Begin();
+        EXPECT_EQ(begin.posts.size(), 1U);
+        EXPECT_EQ(begin.posts.front()->code, code::kStartSearch);
+        SessionStep reaction = session.OnResult(*Search());
         std::size_t next = 0;
         while (!reaction.exitCode) {
             EXPECT_EQ(reaction.posts.size(), 1U);
@@ -72,20 +74,6 @@ struct Command {
 
 std::string Message(int id) {
     return std::to_string(id) + " " + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + "\n";
-}
-
-TEST(RegistrationCommand, SelectionOption) {
-    using Ips = std::optional<std::vector<std::string>>;
-    EXPECT_EQ(ParseSelection({"--select", "10.0.0.1"}), (Ips{{"10.0.0.1"}}));
-    EXPECT_EQ(ParseSelection({"--select", "10.0.0.5,10.0.0.2"}), (Ips{{"10.0.0.5", "10.0.0.2"}}));
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{},
-                                                {"--select"},
-                                                {"--select", ""},
-                                                {"--select", "10.0.0.1,"},
-                                                {"--select", "10.0.0.256"},
-                                                {"--pick", "10.0.0.1"},
-                                                {"--select", "10.0.0.1", "x"}})
-        EXPECT_EQ(ParseSelection(bad), std::nullopt) << bad.size();
 }
 
 TEST(RegistrationCommand, AclBatchLinesAndExitCodes) {

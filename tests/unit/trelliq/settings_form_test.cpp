@@ -85,6 +85,12 @@ TEST(SettingsFormTest, ChecksEachFieldByItsRule) {
         {"image path 64", F::ImagePath, std::string(64, 'i'), std::nullopt},
         {"image path 65", F::ImagePath, std::string(65, 'i'), length(F::ImagePath)},
         {"image path tab", F::ImagePath, "a\tb", content(F::ImagePath)},
+        // A character that CP932 cannot hold, as the dialog reads it.
+        {"user not cp932", F::UserName, std::string("user") + kit::kNoCp932Form,
+         content(F::UserName)},
+        {"password not cp932", F::Password, std::string("pass") + kit::kNoCp932Form,
+         content(F::Password)},
+        {"port not cp932", F::Port, std::string("1") + kit::kNoCp932Form, content(F::Port)},
     };
     for (const auto& c : cases) {
         SettingsForm form = ValidForm();

@@ -1,0 +1,25 @@
+#include "skyvane/cli/cli_session.h"
+
+#include "skyvane/cli/diagram_command.h"
+#include "skyvane/cli/encrypt_session.h"
+#include "skyvane/cli/registration_command.h"
+
+namespace skyvane::cli {
+
+std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
+                                          std::ostream& err, RandomWord random) {
+    if (options.command == Options::Command::Encrypt)
+        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(random));
+    if (options.command == Options::Command::Diagram)
+        return std::make_unique<DiagramSession>(out, err);
+    if (options.command == Options::Command::AutoRegister ||
+        options.command == Options::Command::Acl) {
+        const auto job = options.command == Options::Command::Acl
+                             ? RegistrationSession::Job::Acl
+                             : RegistrationSession::Job::AutoRegister;
+        return std::make_unique<RegistrationSession>(job, options.select, out, err);
+    }
+    return nullptr;
+}
+
+} // namespace skyvane::cli

@@ -1,0 +1,18 @@
+#include "skyvane/operations/console_answer.h"
+
+namespace skyvane {
+
+std::optional<PromptKind> ConsoleAnswer::Collect(std::string_view chunk) {
+    std::string answer = text_ + std::string(chunk);
+    const PromptKind prompt = classifyPrompt(answer);
+    if (prompt == PromptKind::Login || prompt == PromptKind::Password)
+        return std::nullopt;
+    text_ = std::move(answer);
+    return prompt;
+}
+
+bool ConsoleAnswer::HasCommandPrompt(std::string_view answer) {
+    return answer.find("->") != std::string_view::npos;
+}
+
+} // namespace skyvane

@@ -1,0 +1,224 @@
+#include "common/text/cp932.h"
+#include "skyvane/cli/cli_options.h"
+#include "skyvane/cli/encrypt_session.h"
+#include "skyvane/operations/skyvane_strings.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace skyvane::cli {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(EncryptOptions, AcceptsAndRejects) {
+    struct Case {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"encrypt --band a --type wep64 --key 0123456789 --select 10.0.0.1", true},
+        {"--settings x.ini encrypt --band bg --type tkip --generate-key --select 10.0.0.1,10.0.0.2",
+         true},
+        {"encrypt --band a --type none --select 10.0.0.1", true},
+        {"--verbose encrypt --band a --type none --select 10.0.0.1", true},
+        {"encrypt --band a --type none --key abc --select 10.0.0.1",
+         true}, // 114 later, as the page
+        {"encrypt --band g --type wep64 --key 0123456789 --select 10.0.0.1", false},
+        {"encrypt --band a --type wep40 --key 0123456789 --select 10.0.0.1", false},
+        {"encrypt --band a --type wep64 --select 10.0.0.1", false},
+        {"encrypt --band a --type wep64 --key 0123456789 --generate-key --select 10.0.0.1", false},
+        {"encrypt --band a --type none --generate-key --select 10.0.0.1", false},
+        {"encrypt --band a --type wep64 --key 0123456789", false},
+        {"encrypt --band a --type wep64 --key 0123456789 --select 10.0.0.1,", false},
+        {"encrypt --band a --type wep64 --key 0123456789 --select 10.0.0.1 --wait", false},
+        {"encrypt --band a --band bg --type wep64 --key 0123456789 --select 10.0.0.1", false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseOptions(Words(c.line));
+        EXPECT_EQ(parsed.options.has_value(), c.ok) << c.line << ": " << parsed.error;
+    }
+    const auto parsed = ParseOptions(Words(
+        "encrypt --band bg --type aes-ccm --key pass!word --select 10.0.0.2,10.0.0.1,10.0.0.2"));
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->command, Options::Command::Encrypt);
+    EXPECT_EQ(
+        parsed.options->encrypt,
+        (EncryptOptions{
+            Band::BG, EncryptionChoice::AesCcm, "pass!word", false, {"10.0.0.2", "10.0.0.1"}}));
+}
+
+DeviceRecord Device(int kind, std::string ip) {
+    DeviceRecord d;
+    d.kind = kind;
+    d.ip = std::move(ip);
+    d.user = "admin";
+    d.password = "pw";
+    return d;
+}
+
+std::string Message(int id) {
+    return std::to_string(id) + ' ' + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + '\n';
+}
+
+// Runs a session against a search result and the results the test gives for
+// each block, in the order the blocks go out.
+struct SessionRun {
+    explicit SessionRun(EncryptOptions options)
+        : session(std::move(options), out, err, [n = 0u]() mutable { return n++; }) {}
+
+    // Begin, then the search with `devices`; answers each block posted with
+    // `results` (ok / message id) until the session is done.
+    std::optional<int> Go(std::vector<DeviceRecord> devices,
+                          std::vector<std::pair<bool, int>> results = {}) {
+        SessionStep step = session.Begin();
+        if (step.exitCode)
+            return step.exitCode;
+        EXPECT_EQ(step.posts.size(), 1u);
+        auto search = MessageBlock::Make(code::ResultOf(code::kStartSearch));
+        search->ok = true;
+        search->devices = std::move(devices);
+        step = session.OnResult(*search);
+        std::size_t next = 0;
+        while (!step.exitCode) {
+            if (step.posts.size() != 1 || next >= results.size()) {
+                ADD_FAILURE() << "the session neither ended nor posted one block";
+                return std::nullopt;
+            }
+            const auto& request = std::get<ConsoleRequest>(step.posts[0]->request);
+            posted.push_back(request);
+            auto result = MessageBlock::Make(code::ResultOf(code::kStartEncryption));
+            result->ok = results[next].first;
+            result->messageId = results[next].second;
+            result->text = request.ip;
+            ++next;
+            step = session.OnResult(*result);
+        }
+        return step.exitCode;
+    }
+
+    std::ostringstream out, err;
+    EncryptSession session;
+    std::vector<ConsoleRequest> posted;
+};
+
+EncryptOptions MakeOptions(Band band, EncryptionChoice type, std::vector<std::string> ips,
+                           std::string key = {}, bool generate = false) {
+    return {band, type, std::move(key), generate, std::move(ips)};
+}
+
+const std::vector<DeviceRecord> kStationAndDualBand = {
+    Device(kKindDualBandAccessPoint, "10.0.0.42"), Device(kKindStation, "10.0.0.31"),
+    Device(kKindDualBandAccessPoint, "10.0.0.41"), Device(kKindHandset, "10.0.0.51")};
+const std::vector<DeviceRecord> kDualBand = {Device(kKindDualBandAccessPoint, "10.0.0.41"),
+                                             Device(kKindStation, "10.0.0.31"),
+                                             Device(kKindAccessPoint, "10.0.0.21")};
+
+TEST(EncryptSession, RunsThePagesBatchAndPrintsOneLinePerRow) {
+    SessionRun run(MakeOptions(Band::A, EncryptionChoice::Wep128,
+                               {"10.0.0.41", "10.0.0.42", "10.0.0.31"}, {}, true));
+    // A station, AP2 rows and a handset: mode "both bands" (the handset is in the list).
+    EXPECT_EQ(run.Go(kStationAndDualBand, {{true, 0}, {true, 0}, {true, 0}}), 0);
+    const std::string key = "00000000000000010000000200"; // 26 digits of the test's counter
+    EXPECT_EQ(run.out.str(),
+              "key " + key + "\n10.0.0.31 ST OK\n10.0.0.41 AP2 OK\n10.0.0.42 AP2 OK\n");
+    ASSERT_EQ(run.posted.size(), 3u);
+    EXPECT_EQ(run.posted[0].commands.size(), 6u);
+    EXPECT_EQ(run.posted[1].commands.size(), 8u);
+    EXPECT_EQ(run.posted[1].commands[2], "set key 1 104 " + key);
+    EXPECT_EQ(run.posted[2].waitForRestart, 1);
+    EXPECT_EQ(run.posted[1].waitForRestart, 0);
+}
+
+TEST(EncryptSession, ExitCodesAndMessages) {
+    struct Case {
+        const char* name;
+        EncryptOptions options;
+        std::vector<DeviceRecord> devices;
+        std::vector<std::pair<bool, int>> results;
+        int exitCode;
+        std::string out;
+        std::string err; // a line the standard error must hold
+    } cases[] = {
+        {"station fails, batch goes on",
+         MakeOptions(Band::A, EncryptionChoice::AesOcb, {"10.0.0.31", "10.0.0.21"},
+                     std::string(32, 'a')),
+         kDualBand,
+         {{false, 107}, {true, 0}},
+         1,
+         "10.0.0.31 ST NG\n10.0.0.21 AP OK\n",
+         Message(107)},
+        {"access point fails, batch stops",
+         MakeOptions(Band::A, EncryptionChoice::AesOcb, {"10.0.0.41", "10.0.0.21"},
+                     std::string(32, 'a')),
+         kDualBand,
+         {{false, 106}},
+         1,
+         "10.0.0.21 AP NG\n10.0.0.41 AP2 -\n",
+         Message(106)},
+        {"cancel stops after a station",
+         MakeOptions(Band::A, EncryptionChoice::None, {"10.0.0.31", "10.0.0.21"}),
+         kDualBand,
+         {{false, 118}},
+         1,
+         "10.0.0.31 ST NG\n10.0.0.21 AP -\n",
+         Message(118)},
+        {"key refused before the search",
+         MakeOptions(Band::A, EncryptionChoice::Wep64, {"10.0.0.31"}, "012345678\r"),
+         kDualBand,
+         {},
+         2,
+         "",
+         Message(114)},
+        {"type not offered",
+         MakeOptions(Band::A, EncryptionChoice::Tkip, {"10.0.0.31"}, "passphrase"),
+         {Device(kKindDualBandAccessPoint, "10.0.0.42"), Device(kKindStation, "10.0.0.31")},
+         {},
+         2,
+         "",
+         "skyvane-cli: --type tkip is not offered for these devices on --band a; offered: none, "
+         "wep64, wep128, wep152, aes-ocb\n"},
+        {"band not offered",
+         MakeOptions(Band::BG, EncryptionChoice::Wep64, {"10.0.0.21"}, "0123456789"),
+         {Device(kKindAccessPoint, "10.0.0.21")},
+         {},
+         2,
+         "",
+         "skyvane-cli: --band bg is not offered for these devices; offered: a\n"},
+        {"selection refused",
+         MakeOptions(Band::A, EncryptionChoice::Wep64, {"10.0.0.51"}, "0123456789"),
+         kStationAndDualBand,
+         {},
+         2,
+         "",
+         Message(61223)},
+        {"address not found",
+         MakeOptions(Band::A, EncryptionChoice::None, {"10.0.0.99"}),
+         kDualBand,
+         {},
+         1,
+         "",
+         Message(106)},
+        {"nothing found",
+         MakeOptions(Band::A, EncryptionChoice::None, {"10.0.0.31"}),
+         {},
+         {},
+         1,
+         "",
+         Message(106)},
+    };
+    for (const auto& c : cases) {
+        SessionRun run(c.options);
+        EXPECT_EQ(run.Go(c.devices, c.results), c.exitCode) << c.name;
+        EXPECT_EQ(run.out.str(), c.out) << c.name;
+        EXPECT_NE(run.err.str().find(c.err), std::string::npos) << c.name << ": " << run.err.str();
+    }
+}
+
+} // namespace
+} // namespace skyvane::cli
