@@ -68,8 +68,8 @@ void CMainFrame::BuildMenus() {
             &CMainFrame::OpenAbout);
 
     // The edit menus of templates 130 and 131, shown with their pages. The
-    // key's commands belong to the encryption-type page; the diagram's arrive
-    // with its operation.
+    // key's commands belong to the encryption-type page; the diagram's copies
+    // the connection diagram page's text.
     keyEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     keyEditMenu_->setObjectName(QStringLiteral("keyEditMenu"));
     keyEditMenu_->addActions(static_cast<CWepView&>(Page(kEncryptionPage)).KeyEditActions());

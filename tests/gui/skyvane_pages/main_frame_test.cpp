@@ -9,6 +9,8 @@
 #include "tests/gui/skyvane_pages/fake_host.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -193,6 +195,21 @@ TEST_F(MainFrameTest, AboutBoxAndClosingStopTheWorker) {
     frame->CloseProgress();
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(worker.stopped);
+}
+
+TEST_F(MainFrameTest, DiagramEditMenuCopiesTheDiagram) {
+    auto frame = Make(1);
+    ASSERT_TRUE(frame->Start());
+    Answer(*frame);
+    Choose(*frame, "id32779"); // starts the diagram's first band
+    for (int band = 0; band < 2; ++band) {
+        auto result = test::Result(code::kStartDiagram, true);
+        result->text = "BAND\r\n";
+        frame->Page(kDiagramPage).Deliver(std::move(result));
+    }
+    QGuiApplication::clipboard()->clear();
+    Choose(*frame, "id32773");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("BAND\n")));
 }
 
 } // namespace
