@@ -5,9 +5,12 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
+#include "cordivo/dialogs/mail_settings_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
+#include "cordivo/dialogs/save_update_dialog.h"
+#include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "ui_main_dialog.h"
 
@@ -32,9 +35,18 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     about->setObjectName(QStringLiteral("id16"));
     connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
 
-    // The settings dialogs of the other buttons open from here once they
-    // exist; until then their buttons do nothing.
+    // Each button runs its dialog; a button whose dialog is not part of this
+    // program yet does nothing.
+    connect(ui_->id1002, &QPushButton::clicked, this, [this] {
+        WirelessSettingsDialog wireless(run_, this);
+        RunFromMenu(wireless);
+    });
+    connect(ui_->id1003, &QPushButton::clicked, this, [this] {
+        MailSettingsDialog mail(run_, this);
+        RunFromMenu(mail);
+    });
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
+    connect(ui_->id1009, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);
     connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
     connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
     ui_->id1005->hide();
@@ -104,9 +116,8 @@ void CordivoMainDialog::RunAutomaticJob() {
         ProgramUpdateDialog update(run_, this);
         ui::RunModal(update);
     } else {
-        // Saving and writing back a handset's settings (modes 3 and 4) are
-        // not part of this program yet: the run logs out and fails.
-        run_.endFlag = 1;
+        SaveUpdateDialog saveUpdate(run_, this);
+        ui::RunModal(saveUpdate);
     }
     if (run_.endFlag == 1) {
         End();
@@ -123,6 +134,11 @@ void CordivoMainDialog::OpenProgramUpdate() {
 void CordivoMainDialog::RunFromMenu(QDialog& dialog) {
     ui::RunModal(dialog);
     Resume();
+}
+
+void CordivoMainDialog::OpenSaveUpdate() {
+    SaveUpdateDialog saveUpdate(run_, this);
+    RunFromMenu(saveUpdate);
 }
 
 void CordivoMainDialog::Resume() {

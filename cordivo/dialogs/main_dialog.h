@@ -37,6 +37,7 @@ private:
     void OnResult(const LinkResult& result);
     void RunAutomaticJob();
     void OpenProgramUpdate();
+    void OpenSaveUpdate();
     void OpenAbout();
     // Runs a dialog of the menu (a settings dialog, the program update)
     // modally, then resumes the menu, or ends when the dialog lost the run.

@@ -1,7 +1,7 @@
 #include "skyvane/cli/cli_options.h"
 
 #include "common/text/cp932.h"
-#include "skyvane/cli/registration_command.h"
+#include "skyvane/cli/selection.h"
 #include "skyvane/protocol/discovery_codec.h"
 
 #include <map>
@@ -21,6 +21,9 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] encrypt --band a|bg "
     "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
     "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] options save --select IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] options update|firmware --file PATH "
+    "--select IP[,IP...]\n"
     "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
@@ -28,26 +31,35 @@ const char* const kUsage =
 
 namespace {
 
-// "encrypt" reads its own options; std::nullopt for another command.
-std::optional<ParseResult> ParseEncryptCommand(const std::vector<std::string>& arguments) {
+// The batch commands ("encrypt", "options") read their own options;
+// std::nullopt for another command.
+std::optional<ParseResult> ParseBatchCommand(const std::vector<std::string>& arguments) {
     Options options;
     std::vector<std::string> rest;
-    bool isEncrypt = false;
+    std::optional<std::string> command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
             options.settingsFile = arguments[++i];
         } else if (arguments[i] == "--verbose") {
             options.verbose = true;
-        } else if (!isEncrypt && rest.empty() && arguments[i] == "encrypt") {
-            isEncrypt = true;
+        } else if (!command && rest.empty() &&
+                   (arguments[i] == "encrypt" || arguments[i] == "options")) {
+            command = arguments[i];
         } else {
             rest.push_back(arguments[i]);
         }
     }
-    if (!isEncrypt)
+    if (!command)
         return std::nullopt;
-    options.command = Options::Command::Encrypt;
-    if (auto error = ParseEncryptOptions(rest, options.encrypt))
+    std::optional<std::string> error;
+    if (*command == "encrypt") {
+        options.command = Options::Command::Encrypt;
+        error = ParseEncryptOptions(rest, options.encrypt);
+    } else {
+        options.command = Options::Command::Options;
+        error = ParseOptionsCommand(rest, options.optionsBatch);
+    }
+    if (error)
         return ParseResult{std::nullopt, std::move(*error)};
     return ParseResult{options, {}};
 }
@@ -63,8 +75,8 @@ bool IsValidIp(const std::string& text) {
 } // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
-    if (auto encrypt = ParseEncryptCommand(arguments))
-        return *encrypt;
+    if (auto batch = ParseBatchCommand(arguments))
+        return *batch;
     Options options;
     std::optional<std::string> command;
     std::string kind, select;
@@ -180,10 +192,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;
         if (auto e = allowOnly({"--select"}))
             return Error(*e);
-        auto ips = ParseSelection(select);
-        if (!ips)
-            return Error("--select needs dotted addresses separated by commas");
-        options.select = std::move(*ips);
+        if (auto e = ParseSelection(select, options.select))
+            return Error(*e);
     } else {
         return Error("unknown command: " + *command);
     }

@@ -9,11 +9,13 @@
 //   skyvane-cli [--settings FILE] restore --ip IP --kind AP|ST|AP2 --user U --password P
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
+//   skyvane-cli [--settings FILE] options ... (options_command.h)
 //   skyvane-cli [--settings FILE] diagram (diagram_command.h)
 //   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
 // Save files are named relative to the program directory.
 
 #include "skyvane/cli/encrypt_options.h"
+#include "skyvane/cli/options_command.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ struct Options {
         Save,
         Restore,
         Encrypt,
+        Options,
         Diagram,
         AutoRegister,
         Acl
@@ -42,6 +45,7 @@ struct Options {
     bool dhcp = false;
     bool wait = false;
     EncryptOptions encrypt;
+    OptionsCommand optionsBatch;
     std::vector<std::string> select; // autoreg, acl: the rows, by IP
 };
 

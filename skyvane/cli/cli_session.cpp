@@ -2,14 +2,18 @@
 
 #include "skyvane/cli/diagram_command.h"
 #include "skyvane/cli/encrypt_session.h"
+#include "skyvane/cli/options_session.h"
 #include "skyvane/cli/registration_command.h"
 
 namespace skyvane::cli {
 
 std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
-                                          std::ostream& err, RandomWord random) {
+                                          std::ostream& err, SessionTools tools) {
     if (options.command == Options::Command::Encrypt)
-        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(random));
+        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(tools.random));
+    if (options.command == Options::Command::Options)
+        return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
+                                                std::move(tools.runCordivo), out, err);
     if (options.command == Options::Command::Diagram)
         return std::make_unique<DiagramSession>(out, err);
     if (options.command == Options::Command::AutoRegister ||

@@ -4,13 +4,16 @@
 // requests to post at the start and after each result, and its exit code once
 // it is done. Progress texts go straight to the standard error.
 
+#include "common/settings/shared_settings.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/forms/encryption_key.h"
 #include "skyvane/operations/message_block.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace skyvane::cli {
@@ -27,9 +30,20 @@ public:
     virtual SessionStep OnResult(const MessageBlock& result) = 0;
 };
 
+// Starts Cordivo from the program directory with these arguments and waits
+// until it ends: its exit code, nothing when it could not be started.
+using CordivoRunner = std::function<std::optional<int>(const std::vector<std::string>&)>;
+
+// What the batch sessions take from the program.
+struct SessionTools {
+    RandomWord random;            // draws the words of a generated key
+    CordivoRunner runCordivo;     // runs a handset of the options batches
+    kit::SharedSettings settings; // the FTP server of firmware updates
+};
+
 // The session of a command that runs a batch; nullptr for the commands of one
-// request. `random` draws the words of a generated key.
+// request.
 std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
-                                          std::ostream& err, RandomWord random);
+                                          std::ostream& err, SessionTools tools);
 
 } // namespace skyvane::cli

@@ -1,5 +1,7 @@
 #include "skyvane/cli/encrypt_options.h"
 
+#include "skyvane/cli/selection.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -16,18 +18,6 @@ constexpr std::array<std::pair<EncryptionChoice, std::string_view>, 7> kNames = 
     {EncryptionChoice::AesCcm, "aes-ccm"},
     {EncryptionChoice::Tkip, "tkip"},
 }};
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            return parts;
-        start = comma + 1;
-    }
-}
 
 } // namespace
 
@@ -86,13 +76,7 @@ std::optional<std::string> ParseEncryptOptions(const std::vector<std::string>& a
     options.key = key.value_or("");
     if (!select)
         return std::string("--select needs the IP addresses of the devices");
-    for (const std::string& ip : SplitCommas(*select)) {
-        if (!ParseIpv4Strict(ip))
-            return "--select takes dotted addresses: " + ip;
-        if (std::find(options.ips.begin(), options.ips.end(), ip) == options.ips.end())
-            options.ips.push_back(ip);
-    }
-    return std::nullopt;
+    return ParseSelection(*select, options.ips);
 }
 
 } // namespace skyvane::cli

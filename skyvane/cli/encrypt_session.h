@@ -11,6 +11,7 @@
 // failed ("<id> <text>" on the standard error); 2 a usage the page would
 // refuse (a band or type it would not offer, a refused selection or key).
 
+#include "skyvane/cli/batch_output.h"
 #include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/encrypt_options.h"
 #include "skyvane/forms/batch_queue.h"
@@ -30,18 +31,12 @@ public:
 
 private:
     SessionStep OnSearch(const MessageBlock& result);
-    SessionStep OnBatchResult(const MessageBlock& result);
-    static SessionStep Post(std::vector<BatchPost> posts);
-    SessionStep Usage(const std::string& text);
-    SessionStep Refuse(int messageId, int exitCode);
-    void Message(int messageId);
 
     EncryptOptions options_;
     std::ostream& out_;
-    std::ostream& err_;
+    BatchOutput output_;
     RandomWord random_;
     BatchQueue batch_;
-    bool anyFailed_ = false;
 };
 
 } // namespace skyvane::cli

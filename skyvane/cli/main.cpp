@@ -1,10 +1,11 @@
 // skyvane-cli: Skyvane's search, IP change, firmware update, the saving and
-// restoring of device settings, the encryption-type batch, automatic
-// registration, ACL addition and the connection diagram from the command line,
-// on the same worker thread and operations as the program.
+// restoring of device settings, the encryption-type batch, the options page's
+// batches, automatic registration, ACL addition and the connection diagram from
+// the command line, on the same worker thread and operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
+#include "common/ui/sibling_process.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/device_list_output.h"
@@ -63,7 +64,8 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
             settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
         return block;
     }
-    case cli::Options::Command::Encrypt: // a session posts the requests
+    case cli::Options::Command::Encrypt: // batches: their sessions post the requests
+    case cli::Options::Command::Options:
     case cli::Options::Command::Diagram:
     case cli::Options::Command::AutoRegister:
     case cli::Options::Command::Acl:
@@ -121,9 +123,16 @@ int main(int argc, char** argv) {
     int exitCode = 1;
     CCommunicateThread* running = nullptr;
     // Commands that run a batch hold a session; the others post one request.
-    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, [] {
+    cli::SessionTools tools;
+    tools.random = [] {
         return QRandomGenerator::system()->generate(); // a generated key is a secret
-    });
+    };
+    // Skyvane's options page waits for each handset's Cordivo the same way.
+    tools.runCordivo = [&settings](const std::vector<std::string>& arguments) {
+        return kit::ui::RunSiblingAndWait(settings.programDirectory, "Cordivo", arguments);
+    };
+    tools.settings = settings;
+    const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, std::move(tools));
     const auto follow = [&](cli::SessionStep step) {
         for (MessageBlockPtr& block : step.posts)
             running->post(std::move(block));

@@ -7,6 +7,7 @@ namespace skyvane::msg {
 inline constexpr int kSelectDevice = 108;          // no row selected
 inline constexpr int kKeyInvalid = 114;            // the encryption key does not fit its type
 inline constexpr int kCollectingConnections = 132; // progress: connection diagram
+inline constexpr int kSavingSettings = 134;        // progress: the options page's save batch
 inline constexpr int kBrowserFailed = 140;         // the web page could not be opened
 inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
 inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started

@@ -29,8 +29,8 @@ CMainFrame::CMainFrame(const kit::SharedSettings& settings, std::unique_ptr<Work
     // A fixed window: no maximize box, no resizable border.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setCentralWidget(stack_);
-    pages_ = {new CSkyvaneView(*this), new CIpsetView(*this), new CWepView(*this),
-              new COptView(*this),     new CAtEntView(*this), new CCnntView(*this)};
+    pages_ = {new CSkyvaneView(*this),        new CIpsetView(*this), new CWepView(*this),
+              new COptView(*this, settings_), new CAtEntView(*this), new CCnntView(*this)};
     for (SkyvanePage* page : pages_)
         stack_->addWidget(page);
     BuildMenus();

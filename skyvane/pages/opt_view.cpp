@@ -1,18 +1,158 @@
 #include "skyvane/pages/opt_view.h"
 
+#include "common/qt/qt_text.h"
+#include "common/ui/modal.h"
+#include "common/ui/sibling_process.h"
+#include "common/ui/typing_limit.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_opt_view.h"
 
-namespace skyvane {
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <algorithm>
 
-COptView::COptView(PageHost& host, QWidget* parent)
-    : DeviceListPage(host, parent), ui_(std::make_unique<Ui::OptView>()) {
+namespace skyvane {
+namespace {
+
+// Edit 1007 drops a typed character of code 32 or less or 127. Of those only
+// the blank would be typed into the edit; the keys without printable text
+// (Tab, Enter, Backspace) keep their work.
+class RefusedCharacterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<const QKeyEvent*>(event)->text();
+            const bool refused = std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c.isPrint() && IsRefusedOptionCharacter(c.unicode());
+            });
+            if (refused)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+COptView::COptView(PageHost& host, const kit::SharedSettings& settings, QWidget* parent)
+    : DeviceListPage(host, parent), ui_(std::make_unique<Ui::OptView>()), settings_(settings) {
     ui_->setupUi(this);
-    for (QPushButton* batch : {ui_->id1008, ui_->id1005, ui_->id1004, ui_->id1002})
-        batch->setEnabled(false);
+    ui_->id1006->setBuddy(ui_->id1007);
+    kit::ui::LimitTyping(*ui_->id1007, kOptionFileNameLimit);
+    ui_->id1007->installEventFilter(new RefusedCharacterFilter(ui_->id1007));
     SetUpDeviceList(*ui_->id1001, *ui_->id1003, kDefaultColumnMask);
+    connect(ui_->id1008, &QPushButton::clicked, this, &COptView::ChooseFile);
+    connect(ui_->id1005, &QPushButton::clicked, this, &COptView::SaveBatch);
+    connect(ui_->id1004, &QPushButton::clicked, this, &COptView::UpdateBatch);
+    connect(ui_->id1002, &QPushButton::clicked, this, &COptView::FirmwareBatch);
 }
 
 COptView::~COptView() = default;
+
+void COptView::ChooseFile() {
+    QFileDialog chooser(this, QString(), kit::ToQString(Host().ProgramDirectory()),
+                        QString::fromUtf8("ｼﾅﾘｵﾌｧｲﾙ (*.txt);;IPCL設定ﾌｧｲﾙ (*.ini);;"
+                                          "ﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙ (*.img);;ﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙ (*.ipc)"));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    if (kit::ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().front();
+    const QString name = QFileInfo(path).fileName();
+    const std::string cp932Name = kit::ToCp932ForCheck(name);
+    if (!IsValidOptionFileName(cp932Name)) {
+        ShowStopMessage(msg::kBadFileName);
+        return;
+    }
+    lastChosen_ = {cp932Name, kit::ToCp932(path)};
+    ui_->id1007->setText(name);
+}
+
+ChosenFile COptView::EditFile() {
+    return FileOfEdit(kit::ToCp932(ui_->id1007->text()), lastChosen_, Host().ProgramDirectory());
+}
+
+void COptView::SaveBatch() {
+    batch_ = BatchQueue(SaveOrFirmwareFailureStops);
+    FocusList();
+    Run(PlanSaveBatch(List().Selection(), batch_));
+}
+
+void COptView::UpdateBatch() {
+    batch_ = BatchQueue(UpdateFailureStops);
+    FocusList();
+    Run(PlanUpdateBatch(List().Selection(), EditFile(), batch_));
+}
+
+void COptView::FirmwareBatch() {
+    batch_ = BatchQueue(SaveOrFirmwareFailureStops);
+    FocusList();
+    Run(PlanFirmwareBatch(List().Selection(), EditFile(), settings_, batch_));
+}
+
+void COptView::Run(const OptionsBatch& batch) {
+    if (batch.message != 0) {
+        ShowStopMessage(batch.message);
+        return;
+    }
+    for (const CordivoHandOver& handset : batch.handsets)
+        HandOver(handset);
+    if (batch.progressText != 0) {
+        Host().OpenProgress(SkyvaneStrings().Text(batch.progressText));
+        Post(batch_.Start());
+    }
+}
+
+// Cordivo shows its own progress; the page waits until it has ended.
+void COptView::HandOver(const CordivoHandOver& handset) {
+    List().SetResult(handset.ip, {});
+    const auto exitCode =
+        kit::ui::RunSiblingAndWait(Host().ProgramDirectory(), "Cordivo", handset.arguments);
+    List().SetResult(handset.ip, exitCode && *exitCode >= 0 ? "OK" : "NG");
+}
+
+void COptView::Post(std::vector<BatchPost> posts) {
+    for (BatchPost& post : posts) {
+        List().SetResult(post.row.ip, {});
+        Host().PostRequest(std::move(post.block));
+    }
+}
+
+void COptView::OnResult(const MessageBlock& result) {
+    if (result.code == code::ResultOf(code::kStartSaveSettings) ||
+        result.code == code::ResultOf(code::kStartRestoreSettings) ||
+        result.code == code::ResultOf(code::kStartFirmware)) {
+        OnBatchResult(result);
+        return;
+    }
+    OnSearchResult(result);
+}
+
+void COptView::OnBatchResult(const MessageBlock& result) {
+    BatchStep step = batch_.OnResult(result);
+    if (step.mark)
+        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
+    switch (step.outcome) {
+    case BatchStep::Outcome::Continue:
+        Post(std::move(step.posts));
+        break;
+    case BatchStep::Outcome::Finished:
+        Host().CloseProgress();
+        List().setFocus();
+        break;
+    case BatchStep::Outcome::Stopped:
+        Host().CloseProgress();
+        ShowStopMessage(step.messageId);
+        break;
+    case BatchStep::Outcome::Ignored:
+        break;
+    }
+}
 
 } // namespace skyvane

@@ -1,9 +1,16 @@
 #pragma once
 
-// COptView (template 102), the options page "オプション設定". It searches and
-// lists the devices; the save, update and firmware batches arrive with their
-// operations (their buttons stay disabled until then).
+// COptView (template 102), the options page "オプション設定": runs batches over
+// the selected rows of its device list - saving device settings to files,
+// updating devices from a chosen file (the scenario runner) and firmware
+// updates. Handsets go to Cordivo first, one after the other, each waited
+// for; access points and stations then go through the worker one after the
+// other on the shared batch queue, only the last one waited for after its
+// restart.
 
+#include "common/settings/shared_settings.h"
+#include "skyvane/forms/batch_queue.h"
+#include "skyvane/forms/options_form.h"
 #include "skyvane/pages/device_list_page.h"
 
 #include <memory>
@@ -18,11 +25,30 @@ class COptView : public DeviceListPage {
     Q_OBJECT
 
 public:
-    explicit COptView(PageHost& host, QWidget* parent = nullptr);
+    // `settings`: the FTP server of firmware updates.
+    COptView(PageHost& host, const kit::SharedSettings& settings, QWidget* parent = nullptr);
     ~COptView() override;
 
+protected:
+    void OnResult(const MessageBlock& result) override;
+
 private:
+    void ChooseFile();
+    void SaveBatch();
+    void UpdateBatch();
+    void FirmwareBatch();
+    ChosenFile EditFile();
+    // Runs a planned batch: its message, or Cordivo for its handsets and then
+    // its queued blocks.
+    void Run(const OptionsBatch& batch);
+    void HandOver(const CordivoHandOver& handset);
+    void Post(std::vector<BatchPost> posts);
+    void OnBatchResult(const MessageBlock& result);
+
     std::unique_ptr<Ui::OptView> ui_;
+    kit::SharedSettings settings_;
+    ChosenFile lastChosen_; // the file last chosen with "ファイル参照"
+    BatchQueue batch_{SaveOrFirmwareFailureStops};
 };
 
 } // namespace skyvane

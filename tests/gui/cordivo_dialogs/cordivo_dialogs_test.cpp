@@ -253,19 +253,6 @@ TEST_F(CordivoDialogsTest, ModeTwoUpdatesThenLogsOut) {
     }
 }
 
-TEST_F(CordivoDialogsTest, ModesThreeAndFourLogOutAndFailForNow) {
-    for (int mode : {3, 4}) {
-        posted_.clear();
-        CordivoRun run = Run(mode, {"10.0.0.9", "001122334455"});
-        CordivoMainDialog dialog(run);
-        dialog.show();
-        Deliver(RESULT_CONNECT, 1);
-        QApplication::processEvents();
-        EXPECT_EQ(posted_.back(), (LinkRequest{LINK_DISCONNECT, 0, 0})) << mode;
-        EXPECT_EQ(run.endFlag, 1) << mode;
-    }
-}
-
 TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     test::TempDir folder;
     for (const char* name : {"v2.IPC", "v2.ipc", "vé.ipc"}) {

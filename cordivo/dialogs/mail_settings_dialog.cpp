@@ -1,0 +1,110 @@
+#include "cordivo/dialogs/mail_settings_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "common/ui/typing_limit.h"
+#include "cordivo/data/data_files.h"
+#include "cordivo/data/section_files.h"
+#include "cordivo/dialogs/form_binding.h"
+#include "cordivo/link/local_path.h"
+#include "ui_mail_settings_dialog.h"
+
+#include <QKeyEvent>
+
+namespace kit {
+namespace {
+
+using cordivo::DataFile;
+
+const SettingsExchangeSpec kExchange{
+    {DataFile::Mail}, ExchangeFolder::Data, 4, "メール設定データ取得中", "メール設定データ更新中"};
+
+} // namespace
+
+MailSettingsDialog::MailSettingsDialog(CordivoRun& run, QWidget* parent)
+    : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::MailSettingsDialog>()) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    for (QLineEdit* edit :
+         {ui_->id1051, ui_->id1054, ui_->id1055, ui_->id1056, ui_->id1057, ui_->id1008}) {
+        ui::LimitTyping(*edit, kMailTextLimit);
+    }
+    ui::LimitTyping(*ui_->id1010, kMailPortLimit);
+    ui::LimitTyping(*ui_->id1011, kMailPortLimit);
+    ui::LimitTyping(*ui_->id1009, kMailPasswordLimit);
+    LimitTyping(ui_->id1015, kMailSignatureLimit);
+    ui::LimitTyping(*ui_->id1012, kMailIntervalLimit);
+
+    connect(ui_->id1029, &QPushButton::clicked, this, &SettingsDialog::Update);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+MailSettingsDialog::~MailSettingsDialog() = default;
+
+bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->id1015 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return false; // the edit takes it
+        }
+    }
+    return SettingsDialog::eventFilter(watched, event);
+}
+
+bool MailSettingsDialog::ShowFetchedData() {
+    const auto path = LocalPath(exchange().PathOf(DataFile::Mail));
+    const auto values = path ? cordivo::ReadMailSection(*path) : std::nullopt;
+    if (!values) {
+        return false;
+    }
+    form_.Load(*values);
+    const MailView view = form_.View();
+    ui_->id1051->setText(ToQString(view.name));
+    ui_->id1054->setText(ToQString(view.mailAddress));
+    ui_->id1055->setText(ToQString(view.replyAddress));
+    ui_->id1056->setText(ToQString(view.popServer));
+    ui_->id1057->setText(ToQString(view.smtpServer));
+    ui_->id1073->setCurrentIndex(view.popBeforeSmtpIndex);
+    ui_->id1010->setText(ToQString(view.popPort));
+    ui_->id1011->setText(ToQString(view.smtpPort));
+    ui_->id1008->setText(ToQString(view.account));
+    ui_->id1009->setText(ToQString(view.password));
+    ui_->id1031->setCurrentIndex(view.serverCopyIndex);
+    ui_->id1030->setCurrentIndex(view.signatureInsIndex);
+    SetShownText(ui_->id1015, ToQString(view.signature));
+    ui_->id1032->setCurrentIndex(view.quoteIndex);
+    ui_->id1012->setText(ToQString(view.checkInterval));
+    return true;
+}
+
+bool MailSettingsDialog::StoreForUpdate() {
+    MailInput input;
+    input.name = ToCp932ForCheck(ui_->id1051->text());
+    input.mailAddress = ToCp932ForCheck(ui_->id1054->text());
+    input.replyAddress = ToCp932ForCheck(ui_->id1055->text());
+    input.popServer = ToCp932ForCheck(ui_->id1056->text());
+    input.smtpServer = ToCp932ForCheck(ui_->id1057->text());
+    input.popBeforeSmtpIndex = ui_->id1073->currentIndex();
+    input.popPort = ToCp932ForCheck(ui_->id1010->text());
+    input.smtpPort = ToCp932ForCheck(ui_->id1011->text());
+    input.account = ToCp932ForCheck(ui_->id1008->text());
+    input.password = ToCp932ForCheck(ui_->id1009->text());
+    input.serverCopyIndex = ui_->id1031->currentIndex();
+    input.signatureInsIndex = ui_->id1030->currentIndex();
+    input.signature = ToCp932ForCheck(ui_->id1015->toPlainText());
+    input.quoteIndex = ui_->id1032->currentIndex();
+    input.checkInterval = ToCp932ForCheck(ui_->id1012->text());
+    if (const auto failure = form_.Store(input)) {
+        ShowFailure(*this, *failure);
+        return false;
+    }
+    const auto path = LocalPath(exchange().PathOf(DataFile::Mail));
+    if (!path || !cordivo::WriteMailSection(*path, form_.values())) {
+        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kit

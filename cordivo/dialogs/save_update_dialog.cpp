@@ -1,0 +1,214 @@
+#include "cordivo/dialogs/save_update_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/text/cp932.h"
+#include "common/ui/modal.h"
+#include "cordivo/data/data_files.h"
+#include "cordivo/dialogs/processing_dialog.h"
+#include "cordivo/forms/cordivo_strings.h"
+#include "cordivo/link/local_path.h"
+#include "ui_save_update_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <filesystem>
+
+namespace kit {
+namespace {
+
+using cordivo::DataFile;
+using Then = ExchangeReaction::Then;
+
+// Both phases of an update move kind 1: neither handset data (0) nor melodies
+// (5), so the link appends none of the handset's melodies.
+const SettingsExchangeSpec kUpdateExchange{{DataFile::Wireless, DataFile::Mail},
+                                           ExchangeFolder::Data,
+                                           1,
+                                           kUpdatingSetupText,
+                                           kUpdatingSetupText};
+
+} // namespace
+
+SaveUpdateDialog::SaveUpdateDialog(CordivoRun& run, QWidget* parent)
+    : SettingsDialog(run, kUpdateExchange, parent), ui_(std::make_unique<Ui::SaveUpdateDialog>()) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    connect(ui_->id4, &QPushButton::clicked, this, &SaveUpdateDialog::Save);
+    connect(ui_->id1046, &QPushButton::clicked, this, &SaveUpdateDialog::ChooseFolder);
+    connect(ui_->id3, &QPushButton::clicked, this, &SaveUpdateDialog::StartUpdate);
+    connect(ui_->id2, &QPushButton::clicked, this, &SaveUpdateDialog::reject);
+    if (run.commandLine.automatic()) {
+        setWindowState(Qt::WindowMinimized);
+    }
+}
+
+SaveUpdateDialog::~SaveUpdateDialog() = default;
+
+void SaveUpdateDialog::reject() {
+    if (!save_) {
+        SettingsDialog::reject();
+    }
+}
+
+void SaveUpdateDialog::Start() {
+    if (run().commandLine.mode == 3) {
+        Save();
+    } else if (run().commandLine.mode == 4 && TakeFolder(DataFolderOf(run().commandLine.third))) {
+        StartUpdate();
+    }
+}
+
+void SaveUpdateDialog::Save() {
+    LinkSession& session = *run().session;
+    const auto entries = SaveTransfers(session.folders, session.handsetIdentifier);
+    const auto folder = LocalPath(session.folders.handsetFolder);
+    if (!entries || !folder) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
+        return;
+    }
+    save_.emplace(*folder);
+    if (!save_->Begin()) {
+        save_.reset();
+        Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
+        return;
+    }
+    PutTransferEntries(session.transfers, *entries);
+    // The dialog stays disabled until the result, like in every exchange.
+    ProcessingDialog::Show(Sjis(kSavingSetupText));
+    setEnabled(false);
+    run().post({LINK_RECEIVE_FILES, kKindHandsetData, 0});
+}
+
+void SaveUpdateDialog::ChooseFolder() {
+    QFileDialog chooser(this, ToQString(Sjis(kChooseSavedFolderTitle)),
+                        ToQString(run().session->programDirectory));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    if (ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = QDir::toNativeSeparators(chooser.selectedFiles().front());
+    TakeFolder(ToCp932ForCheck(path.endsWith(QDir::separator()) ? path : path + QDir::separator()));
+}
+
+// The folder check; a folder that passes is shown and may be updated from.
+bool SaveUpdateDialog::TakeFolder(std::string_view cp932Folder) {
+    SavedFolderCheck check = CheckSavedFolder(cp932Folder);
+    setup_ = std::move(check.setup);
+    ui_->id1047->setText(setup_ ? ToQString(cp932Folder) : QString());
+    ui_->id3->setEnabled(setup_.has_value());
+    if (!setup_) {
+        Failed(std::move(check.message));
+    }
+    return setup_.has_value();
+}
+
+// Phase 1: the connected handset's own wireless and mail files.
+void SaveUpdateDialog::StartUpdate() {
+    if (exchange().files().empty()) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
+        return;
+    }
+    phase_ = Phase::Fetching;
+    Fetch();
+}
+
+void SaveUpdateDialog::OnResult(const LinkResult& result) {
+    // Ends the busy time of the exchange's own requests; its reaction is
+    // taken only for a lost link.
+    const ExchangeReaction reaction = exchange().OnResult(result);
+    if (result.code == RESULT_LINK_LOST) {
+        if (save_) {
+            save_->Rollback();
+            save_.reset();
+        }
+        phase_ = Phase::Idle;
+        React(reaction);
+    } else if (result.code == RESULT_RECEIVE && save_) {
+        OnSaved(result);
+    } else if (result.code == RESULT_RECEIVE && phase_ == Phase::Fetching) {
+        OnFetched(result);
+    } else if (result.code == RESULT_SEND && phase_ == Phase::Sending) {
+        OnSent(result);
+    }
+}
+
+void SaveUpdateDialog::OnSaved(const LinkResult& result) {
+    if (result.ok == 1) {
+        save_->Commit();
+    } else {
+        save_->Rollback();
+    }
+    save_.reset();
+    if (result.ok == 1) {
+        Succeeded(kFetchSucceededText);
+    } else {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
+    }
+}
+
+// The merge, then phase 2 with the processing box up again; a merge that
+// cannot read or write its files sends nothing.
+void SaveUpdateDialog::OnFetched(const LinkResult& result) {
+    phase_ = Phase::Idle;
+    if (result.ok != 1) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
+        return;
+    }
+    if (!ShowFetchedData()) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
+        return;
+    }
+    if (!StoreForUpdate()) {
+        return;
+    }
+    const std::string& markerFolder = run().session->folders.melodyWorkFolder;
+    std::optional<std::string> marker;
+    if (const auto folder = LocalPath(markerFolder)) {
+        std::error_code ignored; // no folder: no marker
+        std::filesystem::create_directories(*folder, ignored);
+        if (cordivo::CreateEndMarkerFile(*folder)) {
+            marker = markerFolder + std::string(cordivo::kEndMarkerFileName);
+        }
+    }
+    phase_ = Phase::Sending;
+    SendOf(UpdateSendTransfers(*setup_, exchange().files(), marker), 0);
+}
+
+bool SaveUpdateDialog::ShowFetchedData() {
+    merged_ = MergeSavedSetup(*setup_, exchange().files());
+    return merged_.has_value();
+}
+
+bool SaveUpdateDialog::StoreForUpdate() {
+    if (!WriteMergedSetup(*merged_, exchange().files())) {
+        Failed(cordivo::DataFileWriteFailedText());
+        return false;
+    }
+    return true;
+}
+
+void SaveUpdateDialog::OnSent(const LinkResult& result) {
+    phase_ = Phase::Idle;
+    if (result.ok == 1) {
+        Succeeded(kUpdateSucceededText);
+    } else {
+        Failed(LinkErrorText(Sjis(kUpdateFailedText), result.error));
+    }
+}
+
+void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
+    if (run().commandLine.automatic()) {
+        done(QDialog::Accepted);
+        return;
+    }
+    React({Then::StayOpen, Sjis(utf8Text), true, false});
+}
+
+void SaveUpdateDialog::Failed(std::string cp932Text) {
+    const bool automatic = run().commandLine.automatic();
+    // In the automatic modes the run fails without a box (FailRun).
+    React({automatic ? Then::Close : Then::StayOpen, std::move(cp932Text), false, automatic});
+}
+
+} // namespace kit

@@ -1,0 +1,213 @@
+#include "cordivo/forms/mail_form.h"
+
+#include "common/text/cp932.h"
+
+namespace kit {
+namespace {
+
+// The single-byte characters a name may not hold, in the phone book's order.
+constexpr std::string_view kForbiddenInName = "!\"$%&'+,/:;<=>?^`~[\\]{|}";
+
+// Calls `onByte` for each single byte of `cp932`; double-byte characters are
+// skipped as a pair (their second byte may look like "\" or "n").
+template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte onByte) {
+    for (std::size_t i = 0; i < cp932.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cp932[i]);
+        if (IsLeadByte(byte) && i + 1 < cp932.size() &&
+            IsTrailByte(static_cast<unsigned char>(cp932[i + 1]))) {
+            ++i;
+            continue;
+        }
+        if (!onByte(byte)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A name holds no character of the forbidden set and, so that it stays on
+// its line of the data file, no control byte.
+bool IsValidName(std::string_view name) {
+    return EverySingleByte(name, [](unsigned char byte) {
+        return kForbiddenInName.find(static_cast<char>(byte)) == std::string_view::npos &&
+               byte >= 0x20 && byte != 0x7F && byte != static_cast<unsigned char>(kNoCp932Form);
+    });
+}
+
+// Length, then every byte printable ASCII (space included).
+std::optional<FormFailure> CheckAscii(int control, const std::string& text, std::size_t limit) {
+    if (text.size() > limit) {
+        return TooLong(control);
+    }
+    if (!AllBytesIn(text, 0x20, 0x7E)) {
+        return Invalid(control);
+    }
+    return std::nullopt;
+}
+
+std::optional<FormFailure> CheckPort(int control, const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(kMailPortLimit)) {
+        return TooLong(control);
+    }
+    if (!IsPlainNumber(text, 1, 65535)) {
+        return Invalid(control);
+    }
+    return std::nullopt;
+}
+
+std::string ZeroOrOne(int index) {
+    return index == 0 ? "0" : "1";
+}
+
+} // namespace
+
+std::string StoredSignature(std::string_view shown) {
+    std::string stored;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        if (c == '\r' || c == '\n') {
+            stored += "\\n";
+            if (c == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') {
+                ++i;
+            }
+            continue;
+        }
+        stored += c;
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < shown.size()) {
+            stored += shown[++i];
+        }
+    }
+    return stored;
+}
+
+std::string ShownSignature(std::string_view stored) {
+    std::string shown;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n') {
+            shown += '\n';
+            ++i;
+            continue;
+        }
+        shown += c;
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < stored.size() &&
+            IsTrailByte(static_cast<unsigned char>(stored[i + 1]))) {
+            shown += stored[++i];
+        }
+    }
+    return shown;
+}
+
+void MailForm::Load(const cordivo::MailValues& values) {
+    values_ = values;
+    if (values_.popPort.empty()) {
+        values_.popPort = "110";
+    }
+    if (values_.smtpPort.empty()) {
+        values_.smtpPort = "25";
+    }
+    if (values_.checkInterval.empty()) {
+        values_.checkInterval = "0";
+    }
+}
+
+MailView MailForm::View() const {
+    MailView view;
+    view.name = values_.userName;
+    view.mailAddress = values_.mailAddr;
+    view.replyAddress = values_.reply;
+    view.popServer = values_.popServer;
+    view.smtpServer = values_.smtpServer;
+    view.popBeforeSmtpIndex = values_.popBeforeSmtp == "0" ? 0 : 1;
+    view.popPort = values_.popPort;
+    view.smtpPort = values_.smtpPort;
+    view.account = values_.popAccount;
+    view.password = values_.popPassword;
+    view.serverCopyIndex = values_.storeCopy == "1" ? 1 : 0;
+    view.signatureInsIndex = values_.signatureIns == "1" ? 1 : 0;
+    view.signature = ShownSignature(values_.signature);
+    view.quoteIndex = values_.quote == "1" ? 1 : 0;
+    view.checkInterval = values_.checkIntervalFlag != "0" ? values_.checkInterval : "0";
+    return view;
+}
+
+std::optional<FormFailure> MailForm::Store(const MailInput& input) {
+    if (input.name.size() > static_cast<std::size_t>(kMailTextLimit)) {
+        return TooLong(kMailName);
+    }
+    if (!IsValidName(input.name)) {
+        return Invalid(kMailName);
+    }
+    values_.userName = input.name;
+
+    const struct {
+        int control;
+        const std::string& text;
+        std::string& value;
+    } addresses[] = {
+        {kMailAddress, input.mailAddress, values_.mailAddr},
+        {kMailReplyAddress, input.replyAddress, values_.reply},
+        {kMailPopServer, input.popServer, values_.popServer},
+        {kMailSmtpServer, input.smtpServer, values_.smtpServer},
+    };
+    for (const auto& address : addresses) {
+        if (auto failure = CheckAscii(address.control, address.text, kMailTextLimit)) {
+            return failure;
+        }
+        address.value = address.text;
+    }
+
+    values_.popBeforeSmtp = ZeroOrOne(input.popBeforeSmtpIndex);
+
+    if (auto failure = CheckAscii(kMailAccount, input.account, kMailTextLimit)) {
+        return failure;
+    }
+    values_.popAccount = input.account;
+    if (auto failure = CheckAscii(kMailPassword, input.password, kMailPasswordLimit)) {
+        return failure;
+    }
+    values_.popPassword = input.password;
+
+    if (auto failure = CheckPort(kMailPopPort, input.popPort)) {
+        return failure;
+    }
+    values_.popPort = input.popPort;
+    if (auto failure = CheckPort(kMailSmtpPort, input.smtpPort)) {
+        return failure;
+    }
+    values_.smtpPort = input.smtpPort;
+
+    values_.storeCopy = ZeroOrOne(input.serverCopyIndex);
+    values_.signatureIns = ZeroOrOne(input.signatureInsIndex);
+
+    const std::string signature = StoredSignature(input.signature);
+    if (signature.size() > static_cast<std::size_t>(kMailSignatureLimit)) {
+        return TooLong(kMailSignature);
+    }
+    const bool noHalfWidthKatakana = EverySingleByte(signature, [](unsigned char byte) {
+        return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
+    });
+    if (!noHalfWidthKatakana) {
+        return Invalid(kMailSignature);
+    }
+    values_.signature = signature;
+
+    values_.quote = ZeroOrOne(input.quoteIndex);
+
+    const std::string& interval = input.checkInterval;
+    if (interval.empty() || interval.size() > static_cast<std::size_t>(kMailIntervalLimit)) {
+        return TooLong(kMailCheckInterval);
+    }
+    if (!IsPlainNumber(interval, 0, 60)) {
+        return Invalid(kMailCheckInterval);
+    }
+    if (interval == "0") {
+        values_.checkIntervalFlag = "0";
+    } else {
+        values_.checkInterval = interval;
+        values_.checkIntervalFlag = "1";
+    }
+    return std::nullopt;
+}
+
+} // namespace kit

@@ -1,0 +1,216 @@
+#include "cordivo/forms/save_update_form.h"
+
+#include "common/text/cp932.h"
+#include "cordivo/data/data_files.h"
+#include "cordivo/data/saved_setup_merge.h"
+#include "cordivo/data/section_files.h"
+#include "cordivo/link/local_path.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+using cordivo::DataFile;
+
+constexpr std::array<DataFile, 5> kSavedFiles{DataFile::Wireless, DataFile::Mail, DataFile::Ipcl,
+                                              DataFile::Sys, DataFile::Tel};
+
+// The message of a missing data file, in the order the check tests them.
+constexpr std::array<std::string_view, 5> kMissingFileTexts{
+    "指定したフォルダには無線設置データファイルがありません",
+    "指定したフォルダにはメール設定データファイルがありません",
+    "指定したフォルダには動作設定データファイルがありません",
+    "指定したフォルダにはネットワーク設定データファイルがありません",
+    "指定したフォルダにはアドレス帳データファイルがありません",
+};
+constexpr std::string_view kNotASavedFolderText =
+    "ＩＰｺｰﾄﾞﾚｽ電話機の設定保存フォルダではありません";
+constexpr std::string_view kTooManyMelodiesText =
+    "指定したフォルダ内の着信メロディの数が規定値を越えています\nフォルダ内のファイルを削除してくだ"
+    "さい";
+constexpr std::string_view kMelodyTooLargeText = "着信メロディのサイズが規定を超えています";
+
+constexpr std::string_view kFolderPrefix = "IPCL";
+constexpr std::size_t kIdentifierLength = 12;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The last name of a folder path that ends with its separator; a "\" that is
+// the second byte of a double-byte character separates nothing.
+std::string_view LastFolderName(std::string_view folder) {
+    std::size_t start = 0;
+    const std::size_t end = folder.size() - 1; // the final separator
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(folder[i]);
+        if (IsLeadByte(byte) && i + 1 < end) {
+            ++i;
+        } else if (IsSeparator(folder[i])) {
+            start = i + 1;
+        }
+    }
+    return folder.substr(start, end - start);
+}
+
+// The identifier named by a saved folder: "IPCL" + 12 hexadecimal digits.
+std::optional<std::string> SourceIdentifier(std::string_view folder) {
+    if (folder.empty() || !IsSeparator(folder.back())) {
+        return std::nullopt;
+    }
+    const std::string_view name = LastFolderName(folder);
+    if (name.size() != kFolderPrefix.size() + kIdentifierLength ||
+        name.substr(0, kFolderPrefix.size()) != kFolderPrefix) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(kFolderPrefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) {
+        return std::nullopt;
+    }
+    return std::string(digits);
+}
+
+bool IsRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The extension of a file name in any case of its ASCII letters.
+bool HasExtension(const fs::path& path, std::u16string_view extension) {
+    std::u16string actual = path.extension().u16string();
+    for (auto& c : actual) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+    }
+    return actual == extension;
+}
+
+// The melodies of a saved folder: "*.mid" first, then "*.midi", each in name
+// order. A name the handset could not be told (one CP932 cannot hold) is not a
+// melody of the set-up.
+std::vector<TransferEntry> MelodiesIn(const fs::path& folder, std::string_view cp932Folder) {
+    std::vector<TransferEntry> melodies;
+    for (std::u16string_view extension :
+         {std::u16string_view(u".mid"), std::u16string_view(u".midi")}) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!IsRegularFile(it->path()) || !HasExtension(it->path(), extension)) {
+                continue;
+            }
+            if (auto name = Utf16ToCp932(it->path().filename().u16string())) {
+                names.push_back(std::move(*name));
+            }
+        }
+        std::sort(names.begin(), names.end());
+        for (auto& name : names) {
+            melodies.push_back({name, std::string(cp932Folder) + name});
+        }
+    }
+    return melodies;
+}
+
+SavedFolderCheck Refused(std::string_view utf8Message) {
+    return {std::nullopt, Sjis(utf8Message)};
+}
+
+} // namespace
+
+std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
+                                                        std::string_view identifier) {
+    std::vector<TransferEntry> entries;
+    for (DataFile file : kSavedFiles) {
+        const auto name = cordivo::DataFileName(file, identifier);
+        if (!name) {
+            return std::nullopt;
+        }
+        entries.push_back({*name, folders.handsetFolder + *name});
+    }
+    return entries;
+}
+
+SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
+    const auto source = SourceIdentifier(cp932Folder);
+    const auto folder = LocalPath(cp932Folder);
+    if (!source || !folder) {
+        return Refused(kNotASavedFolderText);
+    }
+    for (std::size_t i = 0; i < kSavedFiles.size(); ++i) {
+        const auto name = cordivo::DataFileName(kSavedFiles[i], *source);
+        if (!IsRegularFile(*folder / *name)) {
+            return Refused(kMissingFileTexts[i]);
+        }
+    }
+    SavedSetup setup{std::string(cp932Folder), *source, MelodiesIn(*folder, cp932Folder)};
+    if (setup.melodies.size() > kMaxSavedMelodies) {
+        return Refused(kTooManyMelodiesText);
+    }
+    for (const auto& melody : setup.melodies) {
+        const auto size = LocalFileSize(melody.pcPath);
+        if (!size || *size > kMaxMelodyBytes) {
+            return Refused(kMelodyTooLargeText);
+        }
+    }
+    return {std::move(setup), {}};
+}
+
+std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
+                                           const std::vector<TransferEntry>& fetched) {
+    const auto saved = [&](DataFile file) {
+        return LocalPath(setup.folder + *cordivo::DataFileName(file, setup.sourceIdentifier));
+    };
+    const auto savedWireless = saved(DataFile::Wireless);
+    const auto savedMail = saved(DataFile::Mail);
+    const auto ownWireless = LocalPath(fetched.at(0).pcPath);
+    const auto ownMail = LocalPath(fetched.at(1).pcPath);
+    if (!savedWireless || !savedMail || !ownWireless || !ownMail) {
+        return std::nullopt;
+    }
+    const auto savedWirelessValues = cordivo::ReadWirelessSection(*savedWireless);
+    const auto savedMailValues = cordivo::ReadMailSection(*savedMail);
+    const auto ownWirelessValues = cordivo::ReadWirelessSection(*ownWireless);
+    const auto ownMailValues = cordivo::ReadMailSection(*ownMail);
+    if (!savedWirelessValues || !savedMailValues || !ownWirelessValues || !ownMailValues) {
+        return std::nullopt;
+    }
+    return MergedSetup{cordivo::MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),
+                       cordivo::MergeSavedMail(*savedMailValues, *ownMailValues)};
+}
+
+bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry>& fetched) {
+    const auto wireless = LocalPath(fetched.at(0).pcPath);
+    const auto mail = LocalPath(fetched.at(1).pcPath);
+    return wireless && mail && cordivo::WriteMailSection(*mail, merged.mail) &&
+           cordivo::WriteWirelessSection(*wireless, merged.wireless);
+}
+
+std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
+                                               const std::vector<TransferEntry>& fetched,
+                                               const std::optional<std::string>& endMarkerPath) {
+    std::vector<TransferEntry> entries;
+    const auto sourceName = [&](DataFile file) {
+        return *cordivo::DataFileName(file, setup.sourceIdentifier);
+    };
+    entries.push_back({sourceName(DataFile::Wireless), fetched.at(0).pcPath});
+    entries.push_back({sourceName(DataFile::Mail), fetched.at(1).pcPath});
+    for (DataFile file : {DataFile::Ipcl, DataFile::Sys, DataFile::Tel}) {
+        entries.push_back({sourceName(file), setup.folder + sourceName(file)});
+    }
+    entries.insert(entries.end(), setup.melodies.begin(), setup.melodies.end());
+    if (endMarkerPath) {
+        entries.push_back({std::string(cordivo::kEndMarkerFileName), *endMarkerPath});
+    }
+    return entries;
+}
+
+} // namespace kit

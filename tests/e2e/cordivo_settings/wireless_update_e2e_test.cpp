@@ -1,0 +1,149 @@
+// The wireless settings dialog over the real serial link thread, the real
+// transfer programs and the serial handset simulator: the dialog fetches the
+// handset's wireless file, one profile is changed and "更新" sends it back.
+// The handset receives its own file with only that profile's lines changed.
+
+#include "common/platform/program_directory.h"
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "cordivo/dialogs/processing_dialog.h"
+#include "cordivo/dialogs/wireless_settings_dialog.h"
+#include "cordivo/transport/usb_thread.h"
+#include "tests/support/link_result_collector.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kComPort = 6;
+constexpr char kFileName[] = "dat_wireless_0123456789AB.ini";
+
+template <typename Done> bool WaitUntil(Done done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
+}
+
+TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
+    for (const char* tool : {"python3", "rz", "sz"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
+        }
+    }
+    test::TempDir dir;
+    for (const char* program : {"Winlrz", "Winsz"}) {
+        fs::copy_file(fs::path(KIT_PROGRAM_DIR) / ProgramFileName(program),
+                      dir.path() / ProgramFileName(program));
+    }
+    const fs::path store = dir.path() / "handset";
+    fs::create_directories(store);
+    // A handset's file with comments, keys the kit does not know and a later section.
+    fs::copy_file(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_wireless_large.ini",
+                  store / kFileName);
+
+    QProcess sim;
+    sim.start(QStringLiteral("python3"),
+              {QStringLiteral(KIT_HANDSET_SIM), QStringLiteral("--dir"),
+               QString::fromStdString(dir.path().string()), QStringLiteral("--com"),
+               QString::number(kComPort), QStringLiteral("--store"),
+               QString::fromStdString(store.string())});
+    QByteArray simOutput;
+    const auto simSays = [&](const char* event) {
+        simOutput += sim.readAllStandardOutput();
+        return simOutput.contains(event);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return simSays("READY"); }, 5000))
+        << sim.readAllStandardError().toStdString();
+
+    LinkSession session;
+    session.programDirectory = dir.directory();
+    LinkResultRouter router;
+    test::LinkResultCollector login;
+    router.SetCurrentResultWindow(&login);
+    StartEvent startEvent;
+    CUsbThread link(LinkThread::Options{&session, &router, &startEvent, false, std::nullopt},
+                    SerialLinkConfig{kComPort, dir.directory(), {}});
+    link.start();
+    startEvent.Wait();
+    link.Post({LINK_CONNECT, 0, 0});
+    ASSERT_TRUE(WaitUntil([&] { return !login.results.empty(); }, 10000));
+    ASSERT_EQ(login.results[0], (LinkResult{RESULT_CONNECT, 1, 0}));
+
+    CordivoRun run;
+    run.session = &session;
+    run.router = &router;
+    run.post = [&link](const LinkRequest& request) { link.Post(request); };
+    ui::MessageScript messages;
+    WirelessSettingsDialog dialog(run);
+    dialog.show();
+    auto* profiles = dialog.findChild<QComboBox*>(QStringLiteral("id1058"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return profiles->count() == 20 || !messages.shown().empty(); }, 60000))
+        << "the fetch";
+    ASSERT_TRUE(messages.shown().empty()) << messages.Texts()[0];
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_EQ(ProcessingDialog::Current(), nullptr);
+
+    profiles->setCurrentIndex(2);
+    dialog.findChild<QLineEdit*>(QStringLiteral("id1060"))->setText(QStringLiteral("NEW-SSID"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("id1062"))->setText(QStringLiteral("192.168.2.3"));
+    dialog.findChild<QPushButton*>(QStringLiteral("id1066"))->click();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.shown().empty(); }, 60000)) << "the send";
+    EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8("データの更新に成功しました"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(profiles->itemText(2), QStringLiteral("03:NEW-SSID"));
+
+    std::ifstream sentFile(store / "received" / kFileName, std::ios::binary);
+    std::ifstream originalFile(store / kFileName, std::ios::binary);
+    const std::string sent{std::istreambuf_iterator<char>(sentFile), {}};
+    const std::string original{std::istreambuf_iterator<char>(originalFile), {}};
+    const auto sentLines = Lines(sent);
+    const auto originalLines = Lines(original);
+    ASSERT_EQ(sentLines.size(), originalLines.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < sentLines.size(); ++i) {
+        if (sentLines[i] != originalLines[i]) {
+            changed.push_back(originalLines[i] + " -> " + sentLines[i]);
+        }
+    }
+    EXPECT_EQ(changed, (std::vector<std::string>{
+                           "wireless[2].ssid=OFFICE-FLOOR02-ABCDEFGHIJKLMNOPQ -> "
+                           "wireless[2].ssid=NEW-SSID",
+                           "wireless[2].DefaultGW2[3]=2 -> wireless[2].DefaultGW2[3]=3"}));
+
+    dialog.reject();
+    link.End();
+    sim.write("quit\n");
+    if (!sim.waitForFinished(3000)) {
+        sim.kill();
+        sim.waitForFinished();
+    }
+}
+
+} // namespace
+} // namespace kit

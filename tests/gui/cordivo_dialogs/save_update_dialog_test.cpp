@@ -1,0 +1,354 @@
+// Cordivo's save and update dialog, offscreen, with the link thread replaced
+// by a list of posted requests; the test stands in for the link by writing the
+// files a fetch would bring and delivering the results through the router.
+
+#include "common/qt/qt_text.h"
+#include "common/text/cp932.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "cordivo/dialogs/main_dialog.h"
+#include "cordivo/dialogs/processing_dialog.h"
+#include "cordivo/dialogs/save_update_dialog.h"
+#include "cordivo/forms/cordivo_strings.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHandsetId = "0123456789AB";
+constexpr const char* kSourceId = "00A0DE012345";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SaveUpdateDialogTest : public ::testing::Test {
+protected:
+    SaveUpdateDialogTest() {
+        session_.programDirectory = program_.directory();
+        session_.handsetIdentifier = kHandsetId;
+        session_.folders = BuildWorkFolders(session_.programDirectory, kHandsetId);
+    }
+
+    CordivoRun Run(int mode, std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments{std::to_string(mode), "10.0.0.9"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        CordivoRun run;
+        run.commandLine = ParseCordivoCommandLine(arguments);
+        run.session = &session_;
+        run.router = &router_;
+        run.post = [this](const LinkRequest& request) { posted_.push_back(request); };
+        return run;
+    }
+    void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
+        router_.PostResult({code, ok, error});
+        QApplication::processEvents();
+    }
+    static QPushButton* Button(QWidget& dialog, const char* id) {
+        return dialog.findChild<QPushButton*>(QString::fromUtf8(id));
+    }
+    std::vector<std::string> Names() const {
+        const TransferList& list = session_.transfers;
+        return {list.names.begin(), list.names.begin() + static_cast<long>(list.count)};
+    }
+
+    // A folder saved from another handset, with two melodies.
+    std::string SavedFolder() const {
+        const fs::path folder = program_.path() / (std::string("IPCL") + kSourceId);
+        fs::create_directories(folder);
+        for (const char* stem : {"dat_ipcl_", "dat_sys_", "dat_tel_"}) {
+            std::ofstream(folder / (stem + std::string(kSourceId) + ".ini")) << "saved";
+        }
+        std::ofstream(folder / ("dat_mail_" + std::string(kSourceId) + ".ini"))
+            << "[Mail]\r\nPOPServer=saved.example\r\nUserName=saved-user\r\n";
+        std::ofstream(folder / ("dat_wireless_" + std::string(kSourceId) + ".ini"))
+            << "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=saved-ssid\r\n";
+        std::ofstream(folder / "ring.mid") << "melody";
+        std::ofstream(folder / "tone.midi") << "melody";
+        return folder.string() + "/";
+    }
+    // What the link's fetch of phase 1 leaves in the data folder.
+    void FetchedOwnFiles(const std::string& mail) const {
+        const fs::path data = program_.path() / "DATA";
+        std::ofstream(data / (std::string("dat_wireless_") + kHandsetId + ".ini"))
+            << "[Wireless]\r\nwireless.DatRate=1\r\nwireless[0].ssid=own-ssid\r\n";
+        std::ofstream(data / (std::string("dat_mail_") + kHandsetId + ".ini")) << mail;
+    }
+    // Chooses `folder` in the folder browser.
+    void ChooseFolder(SaveUpdateDialog& dialog, const std::string& folder) {
+        ui::ModalScript modal([&](QDialog& opened) {
+            auto& chooser = dynamic_cast<QFileDialog&>(opened);
+            EXPECT_EQ(
+                chooser.windowTitle(),
+                QString::fromUtf8("ＩＰコードレス電話機のデータ保存フォルダを指定して下さい"));
+            EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+            // As the browser gives a folder: without a final separator.
+            chooser.selectFile(QString::fromStdString(folder.substr(0, folder.size() - 1)));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Button(dialog, "id1046")->click();
+    }
+
+    test::TempDir program_;
+    LinkSession session_;
+    LinkResultRouter router_;
+    std::vector<LinkRequest> posted_;
+    ui::MessageScript messages_;
+};
+
+TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
+    const fs::path handsetFolder = program_.path() / "IPCL0123456789AB";
+    fs::create_directories(handsetFolder);
+    std::ofstream(handsetFolder / "dat_sys_0123456789AB.ini") << "earlier save";
+
+    CordivoRun run = Run(1);
+    SaveUpdateDialog dialog(run);
+    dialog.show();
+    Button(dialog, "id4")->click();
+    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, kKindHandsetData, 0}}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
+                                        "dat_mail_0123456789AB.ini", "dat_ipcl_0123456789AB.ini",
+                                        "dat_sys_0123456789AB.ini", "dat_tel_0123456789AB.ini"}));
+    EXPECT_EQ(session_.transfers.paths[3],
+              session_.folders.handsetFolder + "dat_sys_0123456789AB.ini");
+    ASSERT_NE(ProcessingDialog::Current(), nullptr);
+    EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容保存中"));
+    EXPECT_FALSE(dialog.isEnabled()) << "nothing else while the transfer runs";
+
+    // A failed fetch leaves the earlier save as it was.
+    std::ofstream(handsetFolder / "dat_wireless_0123456789AB.ini") << "part of the new save";
+    Deliver(RESULT_RECEIVE, 0, 0xFF07);
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<std::string>{LinkErrorText(Sjis("データの取得に失敗しました"), 0xFF07)});
+    EXPECT_EQ(ProcessingDialog::Current(), nullptr);
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_FALSE(fs::exists(handsetFolder / "dat_wireless_0123456789AB.ini"));
+    EXPECT_TRUE(fs::exists(handsetFolder / "dat_sys_0123456789AB.ini"));
+
+    messages_.Clear();
+    Button(dialog, "id4")->click();
+    std::ofstream(handsetFolder / "dat_wireless_0123456789AB.ini") << "the new save";
+    Deliver(RESULT_RECEIVE, 1);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの取得に成功しました")});
+    EXPECT_EQ(messages_.shown()[0].icon, ui::MessageIcon::Information);
+    EXPECT_TRUE(fs::exists(handsetFolder / "dat_wireless_0123456789AB.ini"));
+    EXPECT_FALSE(fs::exists(handsetFolder / "dat_sys_0123456789AB.ini"))
+        << "the new save replaces the earlier one as a whole";
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(run.endFlag, 0);
+}
+
+TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
+    const std::string saved = SavedFolder();
+    CordivoRun run = Run(0);
+    SaveUpdateDialog dialog(run);
+    dialog.show();
+    auto* shown = dialog.findChild<QLineEdit*>(QStringLiteral("id1047"));
+    EXPECT_FALSE(Button(dialog, "id3")->isEnabled());
+
+    ChooseFolder(dialog, saved);
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(shown->text(), QString::fromStdString(saved));
+    EXPECT_TRUE(Button(dialog, "id3")->isEnabled());
+
+    fs::remove(saved + "dat_sys_" + kSourceId + ".ini");
+    ChooseFolder(dialog, saved);
+    EXPECT_EQ(messages_.Texts(),
+              std::vector<std::string>{
+                  Sjis("指定したフォルダにはネットワーク設定データファイルがありません")});
+    EXPECT_TRUE(shown->text().isEmpty());
+    EXPECT_FALSE(Button(dialog, "id3")->isEnabled());
+    EXPECT_TRUE(posted_.empty());
+}
+
+TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
+    const std::string saved = SavedFolder();
+    CordivoRun run = Run(1);
+    SaveUpdateDialog dialog(run);
+    dialog.show();
+    ChooseFolder(dialog, saved);
+    Button(dialog, "id3")->click();
+    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 1, 0}}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
+                                                 "dat_mail_0123456789AB.ini"}));
+    EXPECT_EQ(session_.transfers.paths[1],
+              session_.folders.dataFolder + "dat_mail_0123456789AB.ini");
+    ASSERT_NE(ProcessingDialog::Current(), nullptr);
+    EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容更新中"));
+
+    FetchedOwnFiles("[Mail]\r\nPOPServer=own.example\r\nUserName=own-user\r\n");
+    Deliver(RESULT_RECEIVE, 1);
+    EXPECT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, 1, 0}));
+    EXPECT_NE(ProcessingDialog::Current(), nullptr) << "the box stays up until the send ends";
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"dat_wireless_00A0DE012345.ini",
+                                        "dat_mail_00A0DE012345.ini", "dat_ipcl_00A0DE012345.ini",
+                                        "dat_sys_00A0DE012345.ini", "dat_tel_00A0DE012345.ini",
+                                        "ring.mid", "tone.midi", "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}));
+    EXPECT_EQ(session_.transfers.paths[0],
+              session_.folders.dataFolder + "dat_wireless_0123456789AB.ini");
+    EXPECT_EQ(ReadFile(session_.transfers.paths[1]),
+              "[Mail]\r\nPOPServer=saved.example\r\nUserName=own-user\r\n");
+    EXPECT_EQ(ReadFile(session_.transfers.paths[0]),
+              "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=own-ssid\r\n");
+    EXPECT_EQ(ReadFile(session_.transfers.paths[7]), std::string(10, '\0'));
+
+    Deliver(RESULT_SEND, 1);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの更新に成功しました")});
+    EXPECT_EQ(ProcessingDialog::Current(), nullptr);
+    EXPECT_TRUE(dialog.isEnabled());
+}
+
+TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
+    struct Case {
+        const char* what;
+        LinkResult fetch;
+        std::string fetchedMail;
+        std::optional<LinkResult> send; // nothing: no send may be asked for
+        std::string message;
+    };
+    const std::string goodMail = "[Mail]\r\nUserName=own\r\n";
+    const Case cases[] = {
+        {"fetch fails",
+         {RESULT_RECEIVE, 0, 0x0042},
+         goodMail,
+         std::nullopt,
+         LinkErrorText(Sjis("データの取得に失敗しました"), 0x42)},
+        {"merge cannot write",
+         {RESULT_RECEIVE, 1, 0},
+         "no mail section\r\n",
+         std::nullopt,
+         Sjis("データファイルの作成に失敗しました")},
+        {"merge cannot read",
+         {RESULT_RECEIVE, 1, 0},
+         "",
+         std::nullopt,
+         LinkErrorText(Sjis("データの取得に失敗しました"), 0xFF06)},
+        {"send fails",
+         {RESULT_RECEIVE, 1, 0},
+         goodMail,
+         LinkResult{RESULT_SEND, 0, 0xFF07},
+         LinkErrorText(Sjis("データの更新に失敗しました"), 0xFF07)},
+    };
+    const std::string saved = SavedFolder();
+    for (const auto& c : cases) {
+        messages_.Clear();
+        posted_.clear();
+        CordivoRun run = Run(1);
+        SaveUpdateDialog dialog(run);
+        dialog.show();
+        ChooseFolder(dialog, saved);
+        Button(dialog, "id3")->click();
+        FetchedOwnFiles(c.fetchedMail);
+        if (c.fetchedMail.empty()) {
+            fs::remove(session_.folders.dataFolder + "dat_mail_0123456789AB.ini");
+        }
+        Deliver(c.fetch.code, c.fetch.ok, c.fetch.error);
+        if (c.send) {
+            EXPECT_EQ(posted_.back().event, LINK_SEND_FILES) << c.what;
+            Deliver(c.send->code, c.send->ok, c.send->error);
+        } else {
+            EXPECT_EQ(posted_.size(), 1u) << c.what << ": nothing is sent";
+        }
+        EXPECT_EQ(messages_.Texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(ProcessingDialog::Current(), nullptr) << c.what;
+        EXPECT_TRUE(dialog.isVisible() && dialog.isEnabled()) << c.what;
+        EXPECT_EQ(run.endFlag, 0) << c.what;
+    }
+}
+
+TEST_F(SaveUpdateDialogTest, ALostLinkEndsTheRun) {
+    for (int mode : {1, 3}) {
+        messages_.Clear();
+        CordivoRun run = Run(mode, {kHandsetId});
+        SaveUpdateDialog dialog(run);
+        dialog.show();
+        QApplication::processEvents();
+        if (mode == 1) {
+            Button(dialog, "id4")->click();
+        }
+        Deliver(RESULT_LINK_LOST, 0, 0xFF04);
+        EXPECT_EQ(messages_.Texts(),
+                  mode == 1 ? std::vector<std::string>{CordivoStrings().Text(kHandsetDisconnected)}
+                            : std::vector<std::string>{})
+            << mode;
+        EXPECT_EQ(run.endFlag, 1) << mode;
+        EXPECT_FALSE(dialog.isVisible()) << mode;
+        EXPECT_EQ(ProcessingDialog::Current(), nullptr);
+    }
+}
+
+// Modes 3 and 4 through the main dialog: after login the dialog runs by
+// itself, shows no box and leaves the outcome in the end flag; the main
+// dialog then logs out.
+TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
+    const std::string saved = SavedFolder();
+    const std::string savedFile = saved + "dat_sys_" + kSourceId + ".ini";
+    struct Case {
+        const char* what;
+        int mode;
+        std::string third;
+        std::vector<LinkResult> results; // answered in turn, one per request
+        std::vector<std::uint32_t> requests;
+        int endFlag;
+    };
+    const Case cases[] = {
+        {"save", 3, "001122334455", {{RESULT_RECEIVE, 1, 0}}, {LINK_RECEIVE_FILES}, 0},
+        {"save fails", 3, "001122334455", {{RESULT_RECEIVE, 0, 0xFF02}}, {LINK_RECEIVE_FILES}, 1},
+        {"update",
+         4,
+         savedFile,
+         {{RESULT_RECEIVE, 1, 0}, {RESULT_SEND, 1, 0}},
+         {LINK_RECEIVE_FILES, LINK_SEND_FILES},
+         0},
+        {"update fails",
+         4,
+         savedFile,
+         {{RESULT_RECEIVE, 1, 0}, {RESULT_SEND, 0, 0x42}},
+         {LINK_RECEIVE_FILES, LINK_SEND_FILES},
+         1},
+        {"not a saved folder", 4, program_.directory() + "dat_sys_x.ini", {}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        posted_.clear();
+        CordivoRun run = Run(c.mode, {c.third});
+        CordivoMainDialog main(run);
+        main.show();
+        ui::ModalScript modal([&](QDialog& opened) {
+            EXPECT_NE(qobject_cast<SaveUpdateDialog*>(&opened), nullptr) << c.what;
+            EXPECT_TRUE(opened.windowState() & Qt::WindowMinimized) << c.what;
+            QApplication::processEvents(); // its automatic start
+            for (const auto& result : c.results) {
+                FetchedOwnFiles("[Mail]\r\nUserName=own\r\n");
+                Deliver(result.code, result.ok, result.error);
+            }
+            return opened.result();
+        });
+        Deliver(RESULT_CONNECT, 1);
+        QApplication::processEvents(); // the job starts outside the result
+        std::vector<std::uint32_t> requests;
+        for (const auto& request : posted_) {
+            requests.push_back(request.event);
+        }
+        std::vector<std::uint32_t> expected{LINK_CONNECT};
+        expected.insert(expected.end(), c.requests.begin(), c.requests.end());
+        expected.push_back(LINK_DISCONNECT);
+        EXPECT_EQ(requests, expected) << c.what;
+        EXPECT_EQ(run.endFlag, c.endFlag) << c.what;
+        EXPECT_TRUE(messages_.shown().empty()) << c.what << ": no box in the automatic modes";
+    }
+}
+
+} // namespace
+} // namespace kit

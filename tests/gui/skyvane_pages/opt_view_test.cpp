@@ -1,0 +1,229 @@
+// The options page wired to its rules: the file chooser and edit 1007, the
+// handsets handed to Cordivo (a stand-in program that records its arguments)
+// before the blocks go to the worker, the result column and the stop rules.
+
+#include "common/platform/program_directory.h"
+#include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/operations/skyvane_strings.h"
+#include "skyvane/pages/device_list_ctrl.h"
+#include "skyvane/pages/opt_view.h"
+#include "tests/gui/skyvane_pages/fake_host.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace skyvane {
+namespace {
+
+using test::FakeHost;
+using test::Result;
+
+DeviceRecord Device(int kind, std::string ip, std::string mac) {
+    DeviceRecord d;
+    d.kind = kind;
+    d.ip = std::move(ip);
+    d.mac = std::move(mac);
+    d.user = "admin";
+    d.password = "pw";
+    return d;
+}
+
+std::string Text(int id) {
+    return SkyvaneStrings().Text(id);
+}
+
+kit::SharedSettings FtpSettings() {
+    kit::SharedSettings settings;
+    settings.serverAddress = "10.0.0.200";
+    settings.userName = "ftp";
+    settings.imagePath = "fw";
+    return settings;
+}
+
+class OptViewTest : public ::testing::Test {
+protected:
+    OptViewTest() : host(dir.directory()), view(host, FtpSettings()) {
+        view.show();
+        // List order: 0 AP 10.0.0.5, 1 AP2 10.0.0.6, 2 IPCL 10.0.0.7, 3 ST 10.0.0.9.
+        auto result = Result(code::kStartSearch, true);
+        result->devices = {Device(kKindStation, "10.0.0.9", "0080451200c1"),
+                           Device(kKindHandset, "10.0.0.7", "0080451200d3"),
+                           Device(kKindDualBandAccessPoint, "10.0.0.6", "0080451200b2"),
+                           Device(kKindAccessPoint, "10.0.0.5", "0080451200a4")};
+        view.Deliver(std::move(result));
+    }
+
+    void Press(const char* id) {
+        QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
+    }
+    QLineEdit* Edit() { return view.findChild<QLineEdit*>(QStringLiteral("id1007")); }
+    QString ResultOf(int row) { return view.List().topLevelItem(row)->text(kColumnResult); }
+    // A Cordivo that records its arguments and ends with `exitCode`.
+    void StandInCordivo(int exitCode) {
+        const auto cordivo = dir.path() / kit::ProgramFileName("Cordivo");
+        std::filesystem::create_symlink(KIT_STAND_IN_CHILD, cordivo);
+        dir.Write(kit::ProgramFileName("Cordivo") + ".exit", std::to_string(exitCode));
+    }
+    std::string CordivoArguments() { return dir.Read(kit::ProgramFileName("Cordivo") + ".args"); }
+    // Chooses `path` in the file dialog of "ファイル参照".
+    void Choose(const std::filesystem::path& path) {
+        kit::ui::ModalScript modal([&](QDialog& opened) {
+            auto& chooser = dynamic_cast<QFileDialog&>(opened);
+            EXPECT_EQ(chooser.directory().absolutePath() + QStringLiteral("/"),
+                      QString::fromStdString(dir.directory()));
+            EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
+            chooser.selectFile(QString::fromStdString(path.string()));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Press("id1008");
+    }
+    MessageBlockPtr BatchResult(std::uint32_t start, const std::string& ip, bool ok,
+                                int messageId = 0) {
+        auto result = Result(start, ok, messageId);
+        result->text = ip;
+        return result;
+    }
+    const ConsoleRequest& Posted(std::size_t i) {
+        return std::get<ConsoleRequest>(host.posted.at(i)->request);
+    }
+
+    kit::test::TempDir dir;
+    FakeHost host;
+    COptView view;
+    kit::ui::MessageScript messages;
+};
+
+TEST_F(OptViewTest, TheChosenFileMustHaveAValidName) {
+    const auto spaced = dir.Write("AP 1.txt", "x");
+    const auto good = dir.Write("AP1.txt", "x");
+    Choose(spaced);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kBadFileName)});
+    EXPECT_TRUE(Edit()->text().isEmpty());
+    messages.Clear();
+    Choose(good);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(Edit()->text(), QStringLiteral("AP1.txt"));
+}
+
+TEST_F(OptViewTest, TheEditTakesNoBlankAndAtMost32Bytes) {
+    EXPECT_FALSE(Edit()->isReadOnly());
+    Edit()->setFocus();
+    QTest::keyClicks(Edit(), QStringLiteral("AP 1\t.txt"));
+    EXPECT_EQ(Edit()->text(), QStringLiteral("AP1.txt"));
+    Edit()->clear();
+    QTest::keyClicks(Edit(), QString(40, QLatin1Char('a')));
+    EXPECT_EQ(Edit()->text(), QString(32, QLatin1Char('a')));
+    QTest::keyClick(Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(Edit()->text().size(), 31);
+}
+
+TEST_F(OptViewTest, SaveRunsTheHandsetThroughCordivoFirstThenTheOthers) {
+    StandInCordivo(1);
+    view.List().SelectRows({0, 1, 2, 3});
+    Press("id1005");
+    EXPECT_EQ(CordivoArguments(), "3\n10.0.0.7\n0080451200d3\n");
+    EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    EXPECT_EQ(host.progress, Text(msg::kSavingSettings));
+    ASSERT_EQ(host.posted.size(), 1U);
+    EXPECT_EQ(host.posted[0]->code, code::kStartSaveSettings);
+    EXPECT_EQ(Posted(0).fileName, "AP0080451200a4.txt");
+
+    // A failed save only marks its row.
+    view.Deliver(BatchResult(code::kStartSaveSettings, "10.0.0.5", false, msg::kNetworkFailed));
+    EXPECT_EQ(ResultOf(0), QStringLiteral("NG"));
+    ASSERT_EQ(host.posted.size(), 2U);
+    EXPECT_EQ(Posted(1).fileName, "AP200080451200b2.txt");
+    EXPECT_EQ(Posted(1).kind, kKindDualBandAccessPoint);
+    view.Deliver(BatchResult(code::kStartSaveSettings, "10.0.0.6", true));
+    ASSERT_EQ(host.posted.size(), 3U);
+    EXPECT_EQ(Posted(2).fileName, "ST0080451200c1.txt");
+    view.Deliver(BatchResult(code::kStartSaveSettings, "10.0.0.9", true));
+    EXPECT_FALSE(host.progress);
+    EXPECT_EQ(ResultOf(1), QStringLiteral("OK"));
+    EXPECT_EQ(ResultOf(3), QStringLiteral("OK"));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
+    view.List().SelectRows({2});
+    Press("id1005"); // no Cordivo in the program directory
+    EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_TRUE(messages.shown().empty()) << "a handset alone is no empty selection";
+
+    StandInCordivo(254); // -2 as POSIX reports it
+    Press("id1005");
+    EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
+}
+
+TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
+    StandInCordivo(1);
+    std::filesystem::create_directories(dir.path() / "IPCL0123456789AB");
+    const auto data = dir.Write("IPCL0123456789AB/dat_sys_0123456789AB.ini", "x");
+    Choose(data);
+    view.List().SelectRows({2, 3});
+    Press("id1004");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
+    view.List().SelectRows({2});
+    Press("id1004");
+    EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + data.string() + "\n");
+    EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+}
+
+TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
+    Edit()->setText(QStringLiteral("AP1.txt")); // typed: looked for in the program folder
+    view.List().SelectRows({0, 3});
+    Press("id1004");
+    EXPECT_EQ(host.progress, Text(msg::kUpdatingSettings));
+    ASSERT_EQ(host.posted.size(), 1U);
+    EXPECT_EQ(Posted(0).ip, "10.0.0.9") << "stations first";
+    EXPECT_EQ(Posted(0).fileName, "AP1.txt");
+    EXPECT_EQ(Posted(0).waitForRestart, 0);
+    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", false, msg::kSetAgain));
+    EXPECT_EQ(ResultOf(3), QStringLiteral("NG"));
+    ASSERT_EQ(host.posted.size(), 2U) << "a failed station does not stop the batch";
+    EXPECT_EQ(Posted(1).waitForRestart, 1) << "the last device waits for its restart";
+    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.5", false, msg::kSetAgain));
+    EXPECT_FALSE(host.progress);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kSetAgain)});
+
+    // A failed access point stops what is still queued.
+    messages.Clear();
+    host.posted.clear();
+    Edit()->setText(QStringLiteral("scenario.txt")); // no kind word: any access point
+    view.List().SelectRows({0, 1});
+    Press("id1004");
+    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.5", false, msg::kSetAgain));
+    EXPECT_EQ(host.posted.size(), 1U) << "the AP2 row never goes out";
+    EXPECT_FALSE(host.progress);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kSetAgain)});
+}
+
+TEST_F(OptViewTest, FirmwareImagesGoToEveryRowWithTheFtpServer) {
+    Edit()->setText(QStringLiteral("ap.img"));
+    view.List().SelectRows({0, 1});
+    Press("id1002");
+    EXPECT_EQ(host.progress, Text(msg::kUpdatingFirmware));
+    ASSERT_EQ(host.posted.size(), 1U);
+    const auto& firmware = std::get<FirmwareRequest>(host.posted[0]->request);
+    EXPECT_EQ(firmware.mac, "0080451200a4");
+    EXPECT_EQ(firmware.server, "10.0.0.200");
+    EXPECT_EQ(firmware.imagePath, "fw");
+    EXPECT_EQ(firmware.fileName, "ap.img");
+
+    view.Deliver(BatchResult(code::kStartFirmware, "10.0.0.5", false, msg::kCancelled));
+    EXPECT_FALSE(host.progress);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kCancelled)})
+        << "a cancel stops every batch";
+    EXPECT_EQ(host.posted.size(), 1U);
+}
+
+} // namespace
+} // namespace skyvane

@@ -1,0 +1,250 @@
+// "skyvane-cli options": its command line and its session against a search
+// result, a stand-in for Cordivo and the results the test gives each block.
+
+#include "common/text/cp932.h"
+#include "skyvane/cli/cli_options.h"
+#include "skyvane/cli/options_session.h"
+#include "skyvane/operations/skyvane_strings.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace skyvane::cli {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(OptionsCommandLine, AcceptsAndRejects) {
+    struct Case {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"options save --select 10.0.0.1,10.0.0.2", true},
+        {"--settings x.ini --verbose options update --file /saves/AP1.txt --select 10.0.0.1", true},
+        {"options firmware --file ap.img --select 10.0.0.1", true},
+        {"--verbose encrypt --band a --type none --select 10.0.0.1", true},
+        {"options save --file AP1.txt --select 10.0.0.1", false},
+        {"options update --select 10.0.0.1", false},
+        {"options firmware --file ap.img", false},
+        {"options restore --file AP1.txt --select 10.0.0.1", false},
+        {"options", false},
+        {"options save --select 10.0.0.1 --wait", false},
+        {"options update --file a.txt --file b.txt --select 10.0.0.1", false},
+        {"options save --select 10.0.0", false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseOptions(Words(c.line));
+        EXPECT_EQ(parsed.options.has_value(), c.ok) << c.line << ": " << parsed.error;
+    }
+
+    const auto update = ParseOptions(Words("options update --file /saves/倉/AP1.txt "
+                                           "--select 10.0.0.2,10.0.0.1,10.0.0.2"));
+    ASSERT_TRUE(update.options);
+    EXPECT_EQ(update.options->command, Options::Command::Options);
+    EXPECT_EQ(update.options->optionsBatch,
+              (OptionsCommand{OptionsCommand::Batch::Update,
+                              {"AP1.txt", kit::Sjis("/saves/倉/AP1.txt")},
+                              {"10.0.0.2", "10.0.0.1"}}));
+    // A relative path is taken from the current folder, as a file dialog gives it.
+    const auto relative = ParseOptions(Words("options firmware --file v.ipc --select 10.0.0.1"));
+    ASSERT_TRUE(relative.options);
+    EXPECT_EQ(relative.options->optionsBatch.file.path,
+              (std::filesystem::current_path() / "v.ipc").string());
+}
+
+DeviceRecord Device(int kind, std::string ip, std::string mac) {
+    DeviceRecord d;
+    d.kind = kind;
+    d.ip = std::move(ip);
+    d.mac = std::move(mac);
+    d.user = "admin";
+    d.password = "pw";
+    return d;
+}
+
+std::string Message(int id) {
+    return std::to_string(id) + ' ' + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + '\n';
+}
+
+// List order: AP 10.0.0.21, AP2 10.0.0.41, ST 10.0.0.31, IPCL 10.0.0.51 and 10.0.0.52.
+const std::vector<DeviceRecord> kDevices = {
+    Device(kKindStation, "10.0.0.31", "0080451200c1"),
+    Device(kKindHandset, "10.0.0.52", "0080451200d2"),
+    Device(kKindDualBandAccessPoint, "10.0.0.41", "0080451200b1"),
+    Device(kKindHandset, "10.0.0.51", "0080451200d1"),
+    Device(kKindAccessPoint, "10.0.0.21", "0080451200a1")};
+
+struct SessionRun {
+    SessionRun(OptionsCommand command, std::optional<int> cordivoExit)
+        : session(
+              std::move(command), Settings(),
+              [this, cordivoExit](const std::vector<std::string>& arguments) {
+                  cordivo.push_back(arguments);
+                  postedBeforeCordivo.push_back(posted.size());
+                  return cordivoExit;
+              },
+              out, err) {}
+
+    static kit::SharedSettings Settings() {
+        kit::SharedSettings settings;
+        settings.serverAddress = "10.0.0.200";
+        return settings;
+    }
+
+    std::optional<int> Go(std::vector<std::pair<bool, int>> results = {}) {
+        SessionStep step = session.Begin();
+        if (step.exitCode)
+            return step.exitCode;
+        auto search = MessageBlock::Make(code::ResultOf(code::kStartSearch));
+        search->ok = true;
+        search->devices = kDevices;
+        step = session.OnResult(*search);
+        std::size_t next = 0;
+        while (!step.exitCode) {
+            if (step.posts.size() != 1 || next >= results.size()) {
+                ADD_FAILURE() << "the session neither ended nor posted one block";
+                return std::nullopt;
+            }
+            const MessageBlock& block = *step.posts[0];
+            std::string ip;
+            if (const auto* console = std::get_if<ConsoleRequest>(&block.request))
+                ip = console->ip;
+            else
+                ip = std::get<FirmwareRequest>(block.request).ip;
+            posted.push_back(ip);
+            auto result = MessageBlock::Make(code::ResultOf(block.code));
+            result->ok = results[next].first;
+            result->messageId = results[next].second;
+            result->text = ip;
+            ++next;
+            step = session.OnResult(*result);
+        }
+        return step.exitCode;
+    }
+
+    std::ostringstream out, err;
+    std::vector<std::vector<std::string>> cordivo;
+    std::vector<std::size_t> postedBeforeCordivo;
+    std::vector<std::string> posted;
+    OptionsSession session;
+};
+
+OptionsCommand Command(OptionsCommand::Batch batch, std::vector<std::string> ips,
+                       std::string name = {}) {
+    return {batch, {name, "/saves/" + name}, std::move(ips)};
+}
+
+TEST(OptionsSession, SaveRunsHandsetsThroughCordivoFirst) {
+    SessionRun run(
+        Command(OptionsCommand::Batch::Save, {"10.0.0.31", "10.0.0.51", "10.0.0.21", "10.0.0.52"}),
+        1);
+    EXPECT_EQ(run.Go({{false, 105}, {true, 0}}), 1);
+    EXPECT_EQ(run.cordivo,
+              (std::vector<std::vector<std::string>>{{"3", "10.0.0.51", "0080451200d1"},
+                                                     {"3", "10.0.0.52", "0080451200d2"}}));
+    EXPECT_EQ(run.postedBeforeCordivo, (std::vector<std::size_t>{0, 0}))
+        << "no block goes out before the handsets are done";
+    EXPECT_EQ(run.posted, (std::vector<std::string>{"10.0.0.21", "10.0.0.31"}));
+    EXPECT_EQ(run.out.str(), "10.0.0.51 IPCL OK\n10.0.0.52 IPCL OK\n10.0.0.21 AP NG\n"
+                             "10.0.0.31 ST OK\n");
+    EXPECT_NE(run.err.str().find(Message(105)), std::string::npos);
+}
+
+TEST(OptionsSession, ExitCodesAndMessages) {
+    using Batch = OptionsCommand::Batch;
+    struct Case {
+        const char* name;
+        OptionsCommand command;
+        std::optional<int> cordivoExit;
+        std::vector<std::pair<bool, int>> results;
+        int exitCode;
+        std::string out;
+        std::string err; // a line the standard error must hold
+    } cases[] = {
+        {"all OK",
+         Command(Batch::Save, {"10.0.0.51", "10.0.0.41"}),
+         1,
+         {{true, 0}},
+         0,
+         "10.0.0.51 IPCL OK\n10.0.0.41 AP2 OK\n",
+         ""},
+        {"Cordivo fails",
+         Command(Batch::Save, {"10.0.0.51"}),
+         -2,
+         {},
+         1,
+         "10.0.0.51 IPCL NG\n",
+         ""},
+        {"Cordivo missing",
+         Command(Batch::Save, {"10.0.0.51"}),
+         std::nullopt,
+         {},
+         1,
+         "10.0.0.51 IPCL NG\n",
+         ""},
+        {"update: an access point stops the batch",
+         Command(Batch::Update, {"10.0.0.21", "10.0.0.41"}, "scenario.txt"),
+         1,
+         {{false, 107}},
+         1,
+         "10.0.0.21 AP NG\n10.0.0.41 AP2 -\n",
+         Message(107)},
+        {"update: AP20 with an AP",
+         Command(Batch::Update, {"10.0.0.21", "10.0.0.41"}, "AP20x.txt"),
+         1,
+         {},
+         2,
+         "",
+         Message(61223)},
+        {"update: a bad name before the search",
+         Command(Batch::Update, {"10.0.0.21"}, "AP 1.txt"),
+         1,
+         {},
+         2,
+         "",
+         Message(112)},
+        {"update: a handset data file without handsets",
+         Command(Batch::Update, {}, "dat_sys_0123456789AB.ini"),
+         1,
+         {},
+         2,
+         "",
+         Message(108)},
+        {"firmware: an image, a cancel stops",
+         Command(Batch::Firmware, {"10.0.0.21", "10.0.0.31"}, "ap.img"),
+         1,
+         {{false, 118}},
+         1,
+         "10.0.0.21 AP NG\n10.0.0.31 ST -\n",
+         Message(118)},
+        {"address not found", Command(Batch::Save, {"10.0.0.99"}), 1, {}, 1, "", Message(106)},
+    };
+    for (const auto& c : cases) {
+        SessionRun run(c.command, c.cordivoExit);
+        EXPECT_EQ(run.Go(c.results), c.exitCode) << c.name;
+        EXPECT_EQ(run.out.str(), c.out) << c.name;
+        EXPECT_NE(run.err.str().find(c.err), std::string::npos) << c.name << ": " << run.err.str();
+    }
+}
+
+TEST(OptionsSession, HandsetsGetTheFullPathInModesTwoAndFour) {
+    SessionRun update(
+        Command(OptionsCommand::Batch::Update, {"10.0.0.51"}, "dat_sys_0123456789AB.ini"), 1);
+    EXPECT_EQ(update.Go(), 0);
+    EXPECT_EQ(update.cordivo, (std::vector<std::vector<std::string>>{
+                                  {"4", "10.0.0.51", "/saves/dat_sys_0123456789AB.ini"}}));
+    SessionRun program(Command(OptionsCommand::Batch::Firmware, {"10.0.0.51"}, "v2.ipc"), 1);
+    EXPECT_EQ(program.Go(), 0);
+    EXPECT_EQ(program.cordivo, (std::vector<std::vector<std::string>>{
+                                   {"2", "10.0.0.51", "/saves/v2.ipc", "v2.ipc"}}));
+}
+
+} // namespace
+} // namespace skyvane::cli
