@@ -3,6 +3,7 @@
 #include "common/platform/atomic_file.h"
 #include "common/platform/file_source.h"
 #include "common/text/cp932.h"
+#include "cordivo/data/name_characters.h"
 #include "cordivo/data/text_lines.h"
 
 #include <array>
@@ -23,9 +24,6 @@ constexpr std::size_t kMaxTelCharacters = 32;
 // at most 153 characters of at most two bytes each are far smaller. Reading
 // stops there, so a huge file costs no more than a small one.
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
-
-// Single-byte characters a name or reading may not hold.
-constexpr std::string_view kForbiddenCharacters = "!\"$%&'+,/:;<=>?^`~[\\]{|}";
 
 struct CsvLine {
     std::optional<int> memoryNumber; // none: the line is an addition
@@ -61,21 +59,6 @@ bool IsPrintableAscii(unsigned char byte) {
     return byte >= 0x20 && byte <= 0x7E;
 }
 
-// No single-byte character of the forbidden set; double-byte characters are
-// skipped as a pair and not checked.
-bool HasNoForbiddenCharacter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (kit::IsLeadByte(byte) && i + 1 < text.size() &&
-            kit::IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
-            ++i;
-        } else if (kForbiddenCharacters.find(text[i]) != std::string_view::npos) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::optional<int>> ParseMemoryNumber(std::string_view text) {
     if (text.empty()) {
         return std::optional<int>{};
@@ -98,7 +81,7 @@ std::optional<std::optional<int>> ParseMemoryNumber(std::string_view text) {
 
 bool IsValidName(std::string_view name) {
     const auto characters = kit::CharacterCount(name);
-    return characters >= 1 && characters <= kMaxNameCharacters && HasNoForbiddenCharacter(name);
+    return characters >= 1 && characters <= kMaxNameCharacters && !HasForbiddenNameCharacter(name);
 }
 
 bool IsValidReading(std::string_view reading) {

@@ -6,6 +6,8 @@
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
 #include "cordivo/dialogs/mail_settings_dialog.h"
+#include "cordivo/dialogs/operation_settings_dialog.h"
+#include "cordivo/dialogs/phone_book_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/dialogs/run_failure.h"
@@ -37,6 +39,10 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
 
     // Each button runs its dialog; a button whose dialog is not part of this
     // program yet does nothing.
+    connect(ui_->id1000, &QPushButton::clicked, this, [this] {
+        PhoneBookDialog phoneBook(run_, this);
+        RunFromMenu(phoneBook);
+    });
     connect(ui_->id1002, &QPushButton::clicked, this, [this] {
         WirelessSettingsDialog wireless(run_, this);
         RunFromMenu(wireless);
@@ -44,6 +50,10 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
     connect(ui_->id1003, &QPushButton::clicked, this, [this] {
         MailSettingsDialog mail(run_, this);
         RunFromMenu(mail);
+    });
+    connect(ui_->id1004, &QPushButton::clicked, this, [this] {
+        OperationSettingsDialog operation(run_, this);
+        RunFromMenu(operation);
     });
     connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
     connect(ui_->id1009, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);

@@ -32,7 +32,6 @@ constexpr std::string_view kNotASavedFolderText =
 constexpr std::string_view kTooManyMelodiesText =
     "指定したフォルダ内の着信メロディの数が規定値を越えています\nフォルダ内のファイルを削除してくだ"
     "さい";
-constexpr std::string_view kMelodyTooLargeText = "着信メロディのサイズが規定を超えています";
 
 constexpr std::string_view kFolderPrefix = "IPCL";
 constexpr std::size_t kIdentifierLength = 12;

@@ -11,6 +11,7 @@
 // names.
 
 #include "cordivo/data/section_values.h"
+#include "cordivo/forms/melody_files.h"
 #include "cordivo/forms/settings_exchange.h"
 #include "cordivo/link/work_folders.h"
 
@@ -29,10 +30,9 @@ inline constexpr std::string_view kFetchSucceededText = "データの取得に�
 inline constexpr std::string_view kChooseSavedFolderTitle =
     "ＩＰコードレス電話機のデータ保存フォルダを指定して下さい";
 
-// At most this many melodies travel with a saved set-up, each at most this
-// many bytes.
+// At most this many melodies travel with a saved set-up, each at most
+// kMaxMelodyBytes.
 inline constexpr std::size_t kMaxSavedMelodies = 5;
-inline constexpr std::uint64_t kMaxMelodyBytes = 30720;
 
 // "設定内容保存": the five data files of the handset named `identifier`, in
 // the order wireless, mail, ipcl, sys, tel, kept in `folders.handsetFolder`.

@@ -3,6 +3,7 @@
 
 #include "common/settings/shared_settings.h"
 #include "common/ui/japanese_qt_texts.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/pages/device_images.h"
 #include "skyvane/pages/main_frame.h"
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
 
     skyvane::WorkerConfig config;
     config.discoveryPort = static_cast<quint16>(settings.port);
-    skyvane::CMainFrame frame(settings, std::make_unique<skyvane::ThreadWorkerLink>(config));
+    skyvane::CMainFrame frame(settings, std::make_unique<skyvane::ThreadWorkerLink>(
+                                            config, skyvane::ReadBatchWidth(settings.file)));
     if (!frame.Start())
         return 1;
     frame.show();

@@ -65,6 +65,11 @@ SessionStep BatchOutput::Follow(BatchQueue& batch, const MessageBlock& result) {
         if (!step.ok)
             Message(result.messageId);
     }
+    // A parallel batch's confirmation: the access points not seen after their restart.
+    for (const BatchRow& row : step.confirmedNg)
+        Mark(row.ip, row.kind, false);
+    if (!step.confirmedNg.empty())
+        Message(result.messageId);
     switch (step.outcome) {
     case BatchStep::Outcome::Continue:
         return Post(std::move(step.posts));
@@ -73,7 +78,7 @@ SessionStep BatchOutput::Follow(BatchQueue& batch, const MessageBlock& result) {
     case BatchStep::Outcome::Stopped:
         for (const BatchRow& row : step.discarded)
             out_ << row.ip << ' ' << row.kind << " -" << std::endl;
-        if (!step.mark)
+        if (!step.mark && step.confirmedNg.empty())
             Message(step.messageId);
         return {{}, 1};
     case BatchStep::Outcome::Ignored:

@@ -2,8 +2,10 @@
 
 #include "common/text/cp932.h"
 #include "skyvane/cli/selection.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/protocol/discovery_codec.h"
 
+#include <algorithm>
 #include <map>
 
 namespace skyvane::cli {
@@ -18,7 +20,7 @@ const char* const kUsage =
     "--password P --file NAME\n"
     "       skyvane-cli [--settings FILE] [--verbose] restore --ip IP --kind AP|ST|AP2 --user U "
     "--password P --file NAME [--wait]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] encrypt --band a|bg "
+    "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] encrypt --band a|bg "
     "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
     "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
     "       skyvane-cli [--settings FILE] [--verbose] options save --select IP[,IP...]\n"
@@ -27,9 +29,19 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
-    "--verbose names the network interfaces each broadcast went out of (stderr).\n";
+    "--verbose names the network interfaces each broadcast went out of (stderr).\n"
+    "--parallel N runs an encryption batch over N devices at once (default: [PARALLEL] DEVICES,\n"
+    "else 1).\n";
 
 namespace {
+
+bool ParseParallel(const std::string& text, std::size_t& width) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    width = std::stoul(text);
+    return width >= 1 && width <= kMaxBatchWidth;
+}
 
 // The batch commands ("encrypt", "options") read their own options;
 // std::nullopt for another command.
@@ -42,6 +54,9 @@ std::optional<ParseResult> ParseBatchCommand(const std::vector<std::string>& arg
             options.settingsFile = arguments[++i];
         } else if (arguments[i] == "--verbose") {
             options.verbose = true;
+        } else if (arguments[i] == "--parallel") {
+            if (i + 1 >= arguments.size() || !ParseParallel(arguments[++i], options.parallel))
+                return ParseResult{std::nullopt, "--parallel needs a number from 1 to 100"};
         } else if (!command && rest.empty() &&
                    (arguments[i] == "encrypt" || arguments[i] == "options")) {
             command = arguments[i];

@@ -39,6 +39,9 @@ struct Options {
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     bool verbose = false; // debug output of the discovery socket on stderr
+    // Batch commands: --parallel N, blocks at once (1..100); 0 when not given,
+    // then [PARALLEL] DEVICES of the settings file says.
+    std::size_t parallel = 0;
     std::string mac, ip, mask, gateway, file;
     int kind = 0;               // device kind of save and restore: 1 AP, 2 ST, 8 AP2
     std::string user, password; // save/restore: CP932, like file

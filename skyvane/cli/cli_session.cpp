@@ -5,12 +5,15 @@
 #include "skyvane/cli/options_session.h"
 #include "skyvane/cli/registration_command.h"
 
+#include <algorithm>
+
 namespace skyvane::cli {
 
 std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
                                           std::ostream& err, SessionTools tools) {
     if (options.command == Options::Command::Encrypt)
-        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(tools.random));
+        return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(tools.random),
+                                                std::max<std::size_t>(options.parallel, 1));
     if (options.command == Options::Command::Options)
         return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
                                                 std::move(tools.runCordivo), out, err);

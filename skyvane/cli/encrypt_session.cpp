@@ -24,9 +24,9 @@ const char* BandName(Band band) {
 } // namespace
 
 EncryptSession::EncryptSession(EncryptOptions options, std::ostream& out, std::ostream& err,
-                               RandomWord random)
+                               RandomWord random, std::size_t width)
     : options_(std::move(options)), out_(out), output_(out, err), random_(std::move(random)),
-      batch_(EncryptionFailureStops) {}
+      batch_(EncryptionFailureStops, width) {}
 
 SessionStep EncryptSession::Begin() {
     const EncryptionType& type = TypeOf(options_.type);
@@ -42,7 +42,8 @@ SessionStep EncryptSession::Begin() {
 SessionStep EncryptSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
-    if (result.code == code::ResultOf(code::kStartEncryption))
+    if (result.code == code::ResultOf(code::kStartEncryption) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm))
         return output_.Follow(batch_, result);
     return {};
 }

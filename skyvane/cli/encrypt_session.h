@@ -24,7 +24,9 @@ namespace skyvane::cli {
 
 class EncryptSession : public Session {
 public:
-    EncryptSession(EncryptOptions options, std::ostream& out, std::ostream& err, RandomWord random);
+    // `width`: blocks of the batch at once.
+    EncryptSession(EncryptOptions options, std::ostream& out, std::ostream& err, RandomWord random,
+                   std::size_t width = 1);
 
     SessionStep Begin() override;
     SessionStep OnResult(const MessageBlock& result) override;

@@ -9,8 +9,9 @@
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/cli_session.h"
 #include "skyvane/cli/device_list_output.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/operations/skyvane_strings.h"
-#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/communicate_pool.h"
 #include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/queued_result_sink.h"
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
         return 2;
     }
-    const cli::Options& options = *parsed.options;
+    cli::Options options = *parsed.options;
     if (options.verbose)
         QLoggingCategory::setFilterRules(QLatin1String(lcDiscovery().categoryName()) +
                                          QStringLiteral(".debug=true"));
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         settings.file = options.settingsFile;
     // Values that fail Skyvane's checks are ignored as a whole, as in Skyvane.
     kit::LoadSharedSettings(kit::SettingsProgram::Skyvane, settings);
+    if (options.parallel == 0)
+        options.parallel = ReadBatchWidth(settings.file);
     if (options.command == cli::Options::Command::Firmware &&
         (settings.serverAddress.empty() || settings.serverAddress == "...")) {
         std::cerr << "skyvane-cli: no FTP server in " << settings.file.string() << '\n';
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 1;
-    CCommunicateThread* running = nullptr;
+    CCommunicatePool* running = nullptr;
     // Commands that run a batch hold a session; the others post one request.
     cli::SessionTools tools;
     tools.random = [] {
@@ -156,7 +159,8 @@ int main(int argc, char** argv) {
 
     WorkerConfig config;
     config.discoveryPort = static_cast<quint16>(settings.port);
-    CCommunicateThread worker(config);
+    // A batch runs its blocks on as many workers as it has blocks at once.
+    CCommunicatePool worker(config, session ? options.parallel : 1);
     running = &worker;
     worker.setActiveView(&sink);
     if (!worker.start()) {

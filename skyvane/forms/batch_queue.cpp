@@ -7,9 +7,6 @@
 namespace skyvane {
 namespace {
 
-// Blocks out at the same time.
-constexpr std::size_t kWidth = 1;
-
 void SetWaitForRestart(MessageBlock& block) {
     if (auto* console = std::get_if<ConsoleRequest>(&block.request))
         console->waitForRestart = 1;
@@ -17,9 +14,30 @@ void SetWaitForRestart(MessageBlock& block) {
         firmware->waitForRestart = 1;
 }
 
+// The device a block restarts when it succeeds, as the confirmation search
+// finds it; none for blocks without a restart and for stations, which are not
+// searched for after theirs.
+std::optional<DeviceRecord> RestartedDevice(const MessageBlock& block) {
+    DeviceRecord device;
+    if (const auto* firmware = std::get_if<FirmwareRequest>(&block.request)) {
+        device.ip = firmware->ip;
+        device.mac = firmware->mac;
+        return device;
+    }
+    const auto* console = std::get_if<ConsoleRequest>(&block.request);
+    const bool restarts = block.code == code::kStartEncryption ||
+                          block.code == code::kStartRestoreSettings ||
+                          block.code == code::kStartAclAdd;
+    if (!console || !restarts || console->kind == 2)
+        return std::nullopt;
+    device.ip = console->ip;
+    return device;
+}
+
 } // namespace
 
-BatchQueue::BatchQueue(BatchStopRule stopRule) : stopRule_(std::move(stopRule)) {}
+BatchQueue::BatchQueue(BatchStopRule stopRule, std::size_t width)
+    : stopRule_(std::move(stopRule)), width_(std::max<std::size_t>(width, 1)) {}
 
 void BatchQueue::Enqueue(BatchRow row, MessageBlockPtr block) {
     queued_.push_back({std::move(row), std::move(block)});
@@ -27,12 +45,14 @@ void BatchQueue::Enqueue(BatchRow row, MessageBlockPtr block) {
 
 std::vector<BatchPost> BatchQueue::TakeNext() {
     std::vector<BatchPost> posts;
-    while (!queued_.empty() && inFlight_.size() < kWidth) {
+    while (!queued_.empty() && inFlight_.size() < width_) {
         BatchPost post = std::move(queued_.front());
         queued_.pop_front();
-        if (queued_.empty())
+        // One at a time, the last block waits for its restart; in parallel
+        // none does, the batch confirms every restart once at its end.
+        if (width_ == 1 && queued_.empty())
             SetWaitForRestart(*post.block);
-        inFlight_.push_back(post.row);
+        inFlight_.push_back({post.row, RestartedDevice(*post.block)});
         posts.push_back(std::move(post));
     }
     return posts;
@@ -47,6 +67,7 @@ BatchStep BatchQueue::Stop(int messageId, BatchStep step) {
         step.discarded.push_back(post.row);
     queued_.clear();
     inFlight_.clear();
+    confirming_ = false;
     step.outcome = BatchStep::Outcome::Stopped;
     step.messageId = messageId;
     return step;
@@ -54,22 +75,89 @@ BatchStep BatchQueue::Stop(int messageId, BatchStep step) {
 
 BatchStep BatchQueue::OnResult(const MessageBlock& result) {
     BatchStep step;
+    if (confirming_ && result.code == code::ResultOf(code::kStartRestartConfirm))
+        return OnConfirmation(result);
     if (inFlight_.empty())
         return step;
-    const auto row = std::find_if(inFlight_.begin(), inFlight_.end(),
-                                  [&](const BatchRow& r) { return r.ip == result.text; });
-    if (row == inFlight_.end()) {
+    const auto running = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                      [&](const OutBlock& r) { return r.row.ip == result.text; });
+    if (running == inFlight_.end()) {
         // A result the batch cannot place: it has lost track of its devices.
         return Stop(msg::kNetworkFailed, std::move(step));
     }
-    step.mark = *row;
+    step.mark = running->row;
     step.ok = result.ok;
-    inFlight_.erase(row);
-    if (!result.ok &&
-        (result.messageId == msg::kCancelled || stopRule_(*step.mark, result.messageId)))
-        return Stop(result.messageId, std::move(step));
-    step.posts = TakeNext();
-    step.outcome = Empty() ? BatchStep::Outcome::Finished : BatchStep::Outcome::Continue;
+    if (result.ok && running->restarts)
+        restarted_.emplace_back(running->row, *running->restarts);
+    inFlight_.erase(running);
+    const bool stops = !result.ok && (result.messageId == msg::kCancelled ||
+                                      stopRule_(*step.mark, result.messageId));
+    if (width_ == 1) {
+        if (stops)
+            return Stop(result.messageId, std::move(step));
+        step.posts = TakeNext();
+        step.outcome = Empty() ? BatchStep::Outcome::Finished : BatchStep::Outcome::Continue;
+        return step;
+    }
+    if (stops && !stopping_) {
+        stopping_ = result.messageId;
+        for (const BatchPost& post : queued_)
+            discarded_.push_back(post.row);
+        queued_.clear();
+    }
+    return EndParallel(std::move(step));
+}
+
+BatchStep BatchQueue::EndParallel(BatchStep step) {
+    step.outcome = BatchStep::Outcome::Continue;
+    if (!stopping_)
+        step.posts = TakeNext();
+    if (!inFlight_.empty() || !step.posts.empty())
+        return step;
+    if (stopping_) {
+        step.discarded = std::move(discarded_);
+        discarded_.clear();
+        const int messageId = *stopping_;
+        stopping_.reset();
+        return Stop(messageId, std::move(step));
+    }
+    if (restarted_.empty()) {
+        step.outcome = BatchStep::Outcome::Finished;
+        return step;
+    }
+    auto confirm = MessageBlock::Make(code::kStartRestartConfirm);
+    for (const auto& [row, device] : restarted_)
+        confirm->devices.push_back(device);
+    confirming_ = true;
+    step.posts.push_back({BatchRow{}, std::move(confirm)});
+    return step;
+}
+
+BatchStep BatchQueue::OnConfirmation(const MessageBlock& result) {
+    confirming_ = false;
+    BatchStep step;
+    if (!result.ok && result.messageId == msg::kCancelled) {
+        restarted_.clear();
+        return Stop(msg::kCancelled, std::move(step));
+    }
+    std::optional<int> stopsWith;
+    for (const auto& [row, device] : restarted_) {
+        const std::string& ip = device.ip;
+        // A failure other than "not seen" leaves every restart unconfirmed.
+        const bool unseen =
+            !result.ok && (result.messageId != msg::kCheckConnection ||
+                           std::any_of(result.devices.begin(), result.devices.end(),
+                                       [&](const DeviceRecord& d) { return d.ip == ip; }));
+        if (!unseen)
+            continue;
+        step.confirmedNg.push_back(row);
+        if (!stopsWith && stopRule_(row, result.messageId))
+            stopsWith = result.messageId;
+    }
+    restarted_.clear();
+    if (stopsWith)
+        return Stop(*stopsWith, std::move(step));
+    step.outcome = BatchStep::Outcome::Finished;
     return step;
 }
 

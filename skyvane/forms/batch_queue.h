@@ -10,9 +10,18 @@
 // failure stops the batch is the page's own rule; a cancel (118) always
 // stops it, and a stop discards every block still queued.
 //
-// One block is out at a time. The queue keeps its blocks in flight as a list
-// and answers a result with the blocks to post next, so that running several
-// at once changes the queue, not its callers.
+// The queue's width W is how many blocks are out at once; W = 1 (the default)
+// is the one-at-a-time batch above. With W > 1 the first W blocks go out
+// together and each result refills the free place, in list order, and:
+// - no block waits for its restart; when every block has ended, the queue
+//   posts one restart confirmation (code::kStartRestartConfirm) for the
+//   access points whose blocks succeeded with a restart, and the result of
+//   that confirmation marks those not seen "NG" (106) through `confirmedNg`;
+// - a failure that stops the batch discards the queued blocks but lets the
+//   running ones end: their results still mark rows (Continue, no posts), and
+//   the last of them answers Stopped with the stopping failure's message and
+//   the discarded rows. A cancel stops the same way; the page cancels every
+//   running block with its one cancel request.
 
 #include "skyvane/operations/message_block.h"
 
@@ -21,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace skyvane {
@@ -57,16 +67,19 @@ struct BatchStep {
     int messageId = 0;
     std::vector<BatchPost> posts;
     std::vector<BatchRow> discarded; // Stopped: the rows whose blocks never went out
+    // W > 1, the confirmation's result: rows whose restart was not seen ("NG").
+    std::vector<BatchRow> confirmedNg;
 };
 
 class BatchQueue {
 public:
-    explicit BatchQueue(BatchStopRule stopRule);
+    // `width`: blocks out at once, at least 1.
+    explicit BatchQueue(BatchStopRule stopRule, std::size_t width = 1);
 
     void Enqueue(BatchRow row, MessageBlockPtr block);
-    bool Empty() const { return queued_.empty() && inFlight_.empty(); }
-    // True while a block is out and its result has not come.
-    bool Running() const { return !inFlight_.empty(); }
+    bool Empty() const { return queued_.empty() && !Running(); }
+    // True while a block (or the confirmation) is out and its result has not come.
+    bool Running() const { return !inFlight_.empty() || confirming_; }
 
     // The first blocks to post (none when nothing is queued).
     std::vector<BatchPost> Start();
@@ -75,12 +88,27 @@ public:
     BatchStep OnResult(const MessageBlock& result);
 
 private:
+    // A block out, with what the confirmation looks for if it restarts one.
+    struct OutBlock {
+        BatchRow row;
+        std::optional<DeviceRecord> restarts;
+    };
+
     std::vector<BatchPost> TakeNext();
     BatchStep Stop(int messageId, BatchStep step);
+    BatchStep OnConfirmation(const MessageBlock& result);
+    // The step after a result when nothing more goes out in a parallel batch.
+    BatchStep EndParallel(BatchStep step);
 
     BatchStopRule stopRule_;
+    std::size_t width_;
     std::deque<BatchPost> queued_;
-    std::vector<BatchRow> inFlight_;
+    std::vector<OutBlock> inFlight_;
+    // W > 1: rows restarted so far, a stopping failure met, the confirmation out.
+    std::vector<std::pair<BatchRow, DeviceRecord>> restarted_;
+    std::optional<int> stopping_;
+    std::vector<BatchRow> discarded_;
+    bool confirming_ = false;
 };
 
 } // namespace skyvane

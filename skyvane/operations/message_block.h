@@ -25,12 +25,16 @@ inline constexpr std::uint32_t kStartFirmware = 0x10000006;
 inline constexpr std::uint32_t kStartAutoRegister = 0x10000007;
 inline constexpr std::uint32_t kStartDiagram = 0x10000008;
 inline constexpr std::uint32_t kStartAclAdd = 0x1000000a;
+// A parallel batch's one restart wait and confirmation search: the request's
+// `devices` are the access points it restarted (IP, and MAC when known); the
+// result's `devices` are those the search did not see (106).
+inline constexpr std::uint32_t kStartRestartConfirm = 0x1000000b;
 inline constexpr std::uint32_t kTimerTick = 0x10000301;
 inline constexpr std::uint32_t kCancel = 0x10000302;
 inline constexpr std::uint32_t kProgress = 0x10000303;
 
 constexpr bool IsStart(std::uint32_t c) {
-    return c >= 0x10000001 && c <= 0x1000000a;
+    return c >= 0x10000001 && c <= kStartRestartConfirm;
 }
 constexpr std::uint32_t ResultOf(std::uint32_t start) {
     return start + 0x200;

@@ -1,6 +1,8 @@
 #include "skyvane/pages/wep_view.h"
 
 #include "common/qt/qt_text.h"
+#include "common/settings/shared_settings.h"
+#include "skyvane/forms/batch_width.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
@@ -42,7 +44,9 @@ CWepView::CWepView(PageHost& host, QWidget* parent)
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::WepView>()),
       keyValidator_(new KeyValidator(this)),
       copyKey_(new QAction(QString::fromUtf8("暗号ｷｰをｺﾋﾟｰ(&C)"), this)),
-      pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)) {
+      pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)),
+      batch_(EncryptionFailureStops, ReadBatchWidth(std::filesystem::path(host.ProgramDirectory()) /
+                                                    kit::kSettingsFileName)) {
     ui_->setupUi(this);
     ui_->id1016->setBuddy(ui_->id1025);
     ui_->labelKey->setBuddy(ui_->id1013);
@@ -153,13 +157,15 @@ void CWepView::StartBatch() {
 
 void CWepView::Post(std::vector<BatchPost> posts) {
     for (BatchPost& post : posts) {
-        List().SetResult(post.row.ip, {});
+        if (!post.row.ip.empty()) // the restart confirmation belongs to no row
+            List().SetResult(post.row.ip, {});
         Host().PostRequest(std::move(post.block));
     }
 }
 
 void CWepView::OnResult(const MessageBlock& result) {
-    if (result.code == code::ResultOf(code::kStartEncryption)) {
+    if (result.code == code::ResultOf(code::kStartEncryption) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm)) {
         OnBatchResult(result);
         return;
     }
@@ -173,6 +179,8 @@ void CWepView::OnBatchResult(const MessageBlock& result) {
     BatchStep step = batch_.OnResult(result);
     if (step.mark)
         List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
+    for (const BatchRow& row : step.confirmedNg)
+        List().SetResult(row.ip, "NG");
     switch (step.outcome) {
     case BatchStep::Outcome::Continue:
         Post(std::move(step.posts));

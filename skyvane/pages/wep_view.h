@@ -55,7 +55,7 @@ private:
     QAction* copyKey_;
     QAction* pasteKey_;
     BandMode bandMode_ = BandMode::Both;
-    BatchQueue batch_{EncryptionFailureStops};
+    BatchQueue batch_; // as many devices at once as [PARALLEL] DEVICES says
 };
 
 } // namespace skyvane

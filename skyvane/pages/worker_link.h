@@ -1,10 +1,10 @@
 #pragma once
 
 // The frame's link to Skyvane's worker thread. The program uses the real
-// CCommunicateThread; tests put a recording link in its place, so that no
-// page test ever sends a datagram.
+// workers (one, or as many as a batch runs devices at once); tests put a
+// recording link in its place, so that no page test ever sends a datagram.
 
-#include "skyvane/worker/communicate_thread.h"
+#include "skyvane/worker/communicate_pool.h"
 
 namespace skyvane {
 
@@ -20,10 +20,12 @@ public:
 
 class ThreadWorkerLink : public WorkerLink {
 public:
-    explicit ThreadWorkerLink(WorkerConfig config) : thread_(config) {}
+    // `width`: the devices a batch works on at once ([PARALLEL] DEVICES).
+    explicit ThreadWorkerLink(WorkerConfig config, std::size_t width = 1)
+        : thread_(std::move(config), width) {}
 
     // Operations that register themselves do so before Start().
-    CCommunicateThread& Thread() { return thread_; }
+    CCommunicatePool& Thread() { return thread_; }
 
     bool Start() override { return thread_.start(); }
     void Stop() override { thread_.stop(); }
@@ -31,7 +33,7 @@ public:
     void SetActiveView(ResultSink* view) override { thread_.setActiveView(view); }
 
 private:
-    CCommunicateThread thread_;
+    CCommunicatePool thread_;
 };
 
 } // namespace skyvane

@@ -7,17 +7,20 @@
 #include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/firmware_update_operation.h"
 #include "skyvane/operations/ip_change_operation.h"
+#include "skyvane/operations/restart_confirm_operation.h"
 #include "skyvane/operations/restore_settings_operation.h"
 #include "skyvane/operations/save_settings_operation.h"
 #include "skyvane/operations/search_operation.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/worker/console_socket.h"
+#include "skyvane/worker/discovery_hub.h"
 #include "skyvane/worker/discovery_socket.h"
 #include "skyvane/worker/operation_timer.h"
 #include "skyvane/worker/worker_event.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
+#include <optional>
 
 namespace skyvane {
 namespace {
@@ -62,7 +65,14 @@ public:
             console_->close();
     }
 
+    ~WorkerPort() override {
+        if (subscription_)
+            config_.sharedDiscovery->unsubscribe(*subscription_);
+    }
+
     bool discoveryOpen() override {
+        if (config_.sharedDiscovery)
+            return subscribeShared();
         if (discovery_)
             return false;
         discovery_ =
@@ -77,6 +87,8 @@ public:
         return false;
     }
     bool discoverySend(std::span<const std::uint8_t> datagram, const std::string& ip) override {
+        if (subscription_)
+            return config_.sharedDiscovery->send(datagram, ip);
         return discovery_ && discovery_->send(datagram, ip);
     }
 
@@ -103,6 +115,20 @@ public:
     }
 
 private:
+    // The handler outlives nothing: it holds the worker and serial, not the
+    // port, and the hub calls no handler once unsubscribe returned.
+    bool subscribeShared() {
+        if (subscription_)
+            return false;
+        subscription_ = config_.sharedDiscovery->subscribe(
+            [worker = worker_, serial = serial_](DiscoveryReply reply) {
+                auto event = std::make_unique<WorkerEvent>(WorkerEvent::Kind::Datagram, serial);
+                event->datagram = std::move(reply);
+                QCoreApplication::postEvent(worker, event.release());
+            });
+        return subscription_.has_value();
+    }
+
     std::unique_ptr<WorkerEvent> makeEvent(WorkerEvent::Kind kind) const {
         return std::make_unique<WorkerEvent>(kind, serial_);
     }
@@ -120,6 +146,7 @@ private:
     OperationTimer timer_;
     std::unique_ptr<ConsoleSocket> console_;
     std::unique_ptr<DiscoverySocket> discovery_;
+    std::optional<int> subscription_;
 };
 
 } // namespace
@@ -221,6 +248,9 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     });
     registerOperation(code::kStartRestoreSettings, [](OperationPort& port) {
         return std::make_unique<RestoreSettingsOperation>(port, kit::ProgramDirectory());
+    });
+    registerOperation(code::kStartRestartConfirm, [](OperationPort& port) {
+        return std::make_unique<RestartConfirmOperation>(port);
     });
     registerOperation(code::kStartEncryption, [](OperationPort& port) {
         return std::make_unique<EncryptionTypeOperation>(port);

@@ -19,11 +19,16 @@ namespace skyvane {
 
 using OperationFactory = std::function<std::unique_ptr<DeviceOperation>(OperationPort&)>;
 
+class DiscoveryHub;
+
 struct WorkerConfig {
     quint16 discoveryPort = kDefaultDiscoveryPort; // [SOCK] PORTNO
     quint16 consolePort = 23;
     int linePauseMs = 400;
     double timeScale = 1.0; // shortens operation timers in tests only
+    // Set by a pool of workers: operations search through this one socket
+    // instead of binding the discovery port themselves.
+    std::shared_ptr<DiscoveryHub> sharedDiscovery;
 };
 
 class CommunicateWorker;

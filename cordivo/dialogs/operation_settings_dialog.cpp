@@ -1,0 +1,152 @@
+#include "cordivo/dialogs/operation_settings_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/text/cp932.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "common/ui/typing_limit.h"
+#include "cordivo/data/data_files.h"
+#include "cordivo/data/section_files.h"
+#include "cordivo/dialogs/form_binding.h"
+#include "cordivo/dialogs/melody_editor_dialog.h"
+#include "cordivo/forms/melody_editor_form.h"
+#include "cordivo/link/local_path.h"
+#include "ui_operation_settings_dialog.h"
+
+namespace kit {
+namespace {
+
+using cordivo::DataFile;
+
+} // namespace
+
+OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* parent)
+    : SettingsDialog(run, OperationExchange(), parent),
+      ui_(std::make_unique<Ui::OperationSettingsDialog>()) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    ui::LimitTyping(*ui_->id1068, kLockNumberLimit);
+    ui::LimitTyping(*ui_->id1070, kTenNumberLimit);
+    FillMelodyLists();
+    // Only the melodies fetched now are to be in MelodyFolder. A folder that
+    // cannot be emptied shows as a failed fetch.
+    if (const auto melodies = FolderPath(this->run().session->folders.melodyFolder)) {
+        MakeEmptyFolder(*melodies);
+    }
+    connect(ui_->id1030, &QPushButton::clicked, this, &OperationSettingsDialog::EditMelodies);
+    connect(ui_->id1066, &QPushButton::clicked, this, &OperationSettingsDialog::UpdateWithMelodies);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+OperationSettingsDialog::~OperationSettingsDialog() = default;
+
+bool OperationSettingsDialog::ShowFetchedData() {
+    const auto path = LocalPath(exchange().PathOf(DataFile::Ipcl));
+    const auto values = path ? cordivo::ReadEtcSection(*path) : std::nullopt;
+    if (!values) {
+        return false;
+    }
+    const TransferList& transfers = run().session->transfers;
+    MelodyList melodies(transfers.melodyNames.begin(),
+                        transfers.melodyNames.begin() +
+                            static_cast<std::ptrdiff_t>(
+                                std::min(transfers.melodyCount, transfers.melodyNames.size())));
+    form_.Load(*values, std::move(melodies));
+    FillMelodyLists();
+    ShowControls(form_.View());
+    return true;
+}
+
+void OperationSettingsDialog::FillMelodyLists() {
+    for (QComboBox* list : {ui_->id1022, ui_->id1025}) {
+        list->clear();
+        for (const std::string& entry : form_.MelodyEntries()) {
+            list->addItem(ToQString(entry));
+        }
+    }
+}
+
+void OperationSettingsDialog::ShowControls(const OperationControls& c) {
+    ui_->id1018->setCurrentIndex(c.mannerRingVolume);
+    ui_->id1024->setCurrentIndex(c.mannerMailVolume);
+    ui_->id1021->setCurrentIndex(c.mannerVibrator);
+    ui_->id1019->setCurrentIndex(c.ringSound);
+    ui_->id1031->setCurrentIndex(c.mailSound);
+    ui_->id1022->setCurrentIndex(c.ringMelody);
+    ui_->id1025->setCurrentIndex(c.mailMelody);
+    ui_->id1017->setCurrentIndex(c.ringVibrator);
+    ui_->id1020->setCurrentIndex(c.mailVibrator);
+    ui_->id1068->setText(ToQString(c.lockNumber));
+    ui_->id1069->setCurrentIndex(c.powerSave);
+    ui_->id1027->setCurrentIndex(c.quickMode);
+    ui_->id1026->setCurrentIndex(c.keyTouch);
+    ui_->id1070->setText(ToQString(c.tenNumber));
+}
+
+OperationControls OperationSettingsDialog::ReadControls() const {
+    OperationControls c;
+    c.mannerRingVolume = ui_->id1018->currentIndex();
+    c.mannerMailVolume = ui_->id1024->currentIndex();
+    c.mannerVibrator = ui_->id1021->currentIndex();
+    c.ringSound = ui_->id1019->currentIndex();
+    c.mailSound = ui_->id1031->currentIndex();
+    c.ringMelody = ui_->id1022->currentIndex();
+    c.mailMelody = ui_->id1025->currentIndex();
+    c.ringVibrator = ui_->id1017->currentIndex();
+    c.mailVibrator = ui_->id1020->currentIndex();
+    c.lockNumber = ToCp932ForCheck(ui_->id1068->text());
+    c.powerSave = ui_->id1069->currentIndex();
+    c.quickMode = ui_->id1027->currentIndex();
+    c.keyTouch = ui_->id1026->currentIndex();
+    c.tenNumber = ToCp932ForCheck(ui_->id1070->text());
+    return c;
+}
+
+bool OperationSettingsDialog::StoreForUpdate() {
+    if (const auto failure = form_.Store(ReadControls())) {
+        ShowFailure(*this, *failure);
+        return false;
+    }
+    const auto path = LocalPath(exchange().PathOf(DataFile::Ipcl));
+    if (!path || !cordivo::WriteEtcSection(*path, form_.values())) {
+        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+        return false;
+    }
+    return true;
+}
+
+void OperationSettingsDialog::UpdateWithMelodies() {
+    if (exchange().files().empty() || !StoreForUpdate()) {
+        return;
+    }
+    const auto send = form_.Send(exchange().files().front(), run().session->folders.melodyFolder);
+    if (!send) {
+        ui::ShowStop(this, Sjis(kFileAccessFailedText));
+        return;
+    }
+    SendOf(send->entries, send->melodyBytes);
+}
+
+void OperationSettingsDialog::EditMelodies() {
+    const WorkFolders& folders = run().session->folders;
+    MelodyEditorForm melodies(folders);
+    if (const auto failure = melodies.Open(form_.melodies())) {
+        ui::ShowStop(this, *failure);
+        return;
+    }
+    MelodyEditorDialog editor(melodies, folders.programFolder, this);
+    if (ui::RunModal(editor) != QDialog::Accepted) {
+        return;
+    }
+    const auto applied = melodies.Apply();
+    if (!applied) {
+        ui::ShowStop(this, Sjis(kFileAccessFailedText));
+        return;
+    }
+    const OperationControls kept = form_.ReplaceMelodies(*applied, ReadControls());
+    FillMelodyLists();
+    ui_->id1022->setCurrentIndex(kept.ringMelody);
+    ui_->id1025->setCurrentIndex(kept.mailMelody);
+}
+
+} // namespace kit

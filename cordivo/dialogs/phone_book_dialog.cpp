@@ -1,0 +1,245 @@
+#include "cordivo/dialogs/phone_book_dialog.h"
+
+#include "common/qt/qt_text.h"
+#include "common/text/cp932.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "common/ui/typing_limit.h"
+#include "cordivo/data/data_files.h"
+#include "cordivo/data/phone_book_csv.h"
+#include "cordivo/dialogs/phone_book_entry_dialog.h"
+#include "cordivo/link/local_path.h"
+#include "ui_phone_book_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace kit {
+namespace {
+
+using cordivo::DataFile;
+
+const SettingsExchangeSpec kExchange{
+    {DataFile::Tel}, ExchangeFolder::TelBook, 2, kBookFetchingText, kBookUpdatingText};
+
+// The import's question and errors as message boxes.
+class ImportBoxes : public cordivo::ImportMessages {
+public:
+    explicit ImportBoxes(QWidget* parent) : parent_(parent) {}
+    bool AskYesNo(const std::string& question) override {
+        ui::MessageRequest request;
+        request.text = ToQString(question);
+        request.icon = ui::MessageIcon::Question;
+        request.buttons = ui::MessageButtons::YesNo;
+        return ui::ShowMessage(parent_, request) == ui::MessageAnswer::Yes;
+    }
+    void ShowError(const std::string& message) override { ui::ShowStop(parent_, message); }
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace
+
+PhoneBookDialog::PhoneBookDialog(CordivoRun& run, QWidget* parent)
+    : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::PhoneBookDialog>()) {
+    ui_->setupUi(this);
+    FinishTemplate();
+    ui::LimitTyping(*ui_->id1038, kBookFileNameLimit);
+    QHeaderView* header = ui_->id1021->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    ui_->id1021->viewport()->installEventFilter(this);
+    FillList();
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        form_.ClickColumn(column);
+        FillList();
+    });
+    connect(ui_->id1039, &QPushButton::clicked, this, &PhoneBookDialog::AddEntry);
+    connect(ui_->id1040, &QPushButton::clicked, this, &PhoneBookDialog::EditEntry);
+    connect(ui_->id1041, &QPushButton::clicked, this, &PhoneBookDialog::DeleteEntry);
+    connect(ui_->id1037, &QPushButton::clicked, this, &PhoneBookDialog::ChooseFile);
+    connect(ui_->id1035, &QPushButton::clicked, this, &PhoneBookDialog::Import);
+    connect(ui_->id1036, &QPushButton::clicked, this, &PhoneBookDialog::Export);
+    connect(ui_->id1029, &QPushButton::clicked, this, &SettingsDialog::Update);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PhoneBookDialog::~PhoneBookDialog() = default;
+
+bool PhoneBookDialog::ShowFetchedData() {
+    const auto path = LocalPath(exchange().PathOf(DataFile::Tel));
+    cordivo::PhoneBook book;
+    if (!path || !cordivo::ReadPhoneBook(*path, book)) {
+        return false;
+    }
+    form_.Load(book);
+    FillList();
+    return true;
+}
+
+bool PhoneBookDialog::StoreForUpdate() {
+    const auto path = LocalPath(exchange().PathOf(DataFile::Tel));
+    if (!path || !cordivo::WritePhoneBook(*path, form_.book())) {
+        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+        return false;
+    }
+    return true;
+}
+
+void PhoneBookDialog::FillList(std::optional<int> selectSlot) {
+    QTreeWidget* list = ui_->id1021;
+    list->clear();
+    const auto headers = form_.Headers();
+    QStringList labels;
+    for (const std::string& header : headers) {
+        labels << ToQString(header);
+    }
+    list->setHeaderLabels(labels);
+    for (int column = 0; column < kBookColumnCount; ++column) {
+        list->setColumnWidth(column, kBookColumnWidths[column]);
+    }
+    QList<QTreeWidgetItem*> items;
+    for (int row = 0; row < static_cast<int>(form_.rows().size()); ++row) {
+        QStringList texts;
+        for (const std::string& text : form_.RowTexts(row)) {
+            texts << ToQString(text);
+        }
+        items << new QTreeWidgetItem(texts);
+    }
+    list->addTopLevelItems(items);
+    ui_->id1039->setEnabled(form_.CanAdd());
+    if (selectSlot) {
+        const auto& rows = form_.rows();
+        const auto found = std::find(rows.begin(), rows.end(), *selectSlot);
+        if (found != rows.end()) {
+            QTreeWidgetItem* item = list->topLevelItem(static_cast<int>(found - rows.begin()));
+            list->setCurrentItem(item);
+            list->scrollToItem(item);
+        }
+    }
+}
+
+std::optional<int> PhoneBookDialog::SelectedRow() const {
+    const QList<QTreeWidgetItem*> selected = ui_->id1021->selectedItems();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return ui_->id1021->indexOfTopLevelItem(selected.front());
+}
+
+void PhoneBookDialog::EditSlot(int slot) {
+    PhoneBookEntryDialog editor(form_.MemoryNumberOf(slot), form_.TextsOf(slot), this);
+    if (ui::RunModal(editor) != QDialog::Accepted) {
+        return;
+    }
+    form_.Store(slot, editor.texts());
+    FillList(slot);
+}
+
+void PhoneBookDialog::AddEntry() {
+    if (const auto slot = form_.LowestFreeSlot()) {
+        EditSlot(*slot);
+    }
+}
+
+void PhoneBookDialog::EditEntry() {
+    const auto row = SelectedRow();
+    if (!row) {
+        ui::ShowStop(this, Sjis(kBookNothingSelectedText));
+        return;
+    }
+    EditSlot(form_.SlotOfRow(*row));
+}
+
+void PhoneBookDialog::DeleteEntry() {
+    const auto row = SelectedRow();
+    if (!row) {
+        ui::ShowStop(this, Sjis(kBookNothingSelectedText));
+        return;
+    }
+    form_.Delete(form_.SlotOfRow(*row));
+    FillList();
+}
+
+bool PhoneBookDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->id1021->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        const auto held =
+            click->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        QTreeWidgetItem* row = ui_->id1021->itemAt(click->position().toPoint());
+        if (held == Qt::NoModifier && row != nullptr) {
+            ui_->id1021->setCurrentItem(row);
+            EditEntry();
+        }
+        return true;
+    }
+    return SettingsDialog::eventFilter(watched, event);
+}
+
+void PhoneBookDialog::ChooseFile() {
+    QFileDialog chooser(this, QString(), ToQString(run().session->folders.programFolder),
+                        QString::fromUtf8("アドレス帳ﾌｧｲﾙ (*.txt)"));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString chosen = chooser.selectedFiles().front();
+    if (!IsPhoneBookFileName(ToCp932(QFileInfo(chosen).fileName()))) {
+        ui::ShowStop(this, Sjis(kBookNotABookFileText));
+        return;
+    }
+    ui_->id1038->setText(chosen);
+}
+
+std::optional<QString> PhoneBookDialog::CheckedFileName() {
+    const QString name = ui_->id1038->text();
+    if (!IsPhoneBookFileName(ToCp932(name))) {
+        ui::ShowStop(this, Sjis(kBookBadFileNameText));
+        return std::nullopt;
+    }
+    return name;
+}
+
+void PhoneBookDialog::Export() {
+    const auto name = CheckedFileName();
+    if (!name) {
+        return;
+    }
+    if (cordivo::ExportPhoneBook(ToPath(*name), form_.book())) {
+        ui::ShowInformation(this, Sjis(kBookExportedText));
+    } else {
+        ui::ShowStop(this, Sjis(kBookExportFailedText));
+    }
+}
+
+// A file the import refuses or the user declines has had its message; the
+// book is then unchanged.
+void PhoneBookDialog::Import() {
+    const auto name = CheckedFileName();
+    if (!name) {
+        return;
+    }
+    ImportBoxes boxes(this);
+    switch (cordivo::ImportPhoneBook(ToPath(*name), form_.book(), boxes)) {
+    case cordivo::ImportOutcome::Imported:
+        form_.Rebuild();
+        FillList();
+        ui::ShowInformation(this, Sjis(kBookImportedText));
+        return;
+    case cordivo::ImportOutcome::CannotOpen:
+        ui::ShowStop(this, Sjis(kBookImportFailedText));
+        return;
+    case cordivo::ImportOutcome::InvalidFile:
+    case cordivo::ImportOutcome::NoFreeEntries:
+    case cordivo::ImportOutcome::Declined:
+        return;
+    }
+}
+
+} // namespace kit

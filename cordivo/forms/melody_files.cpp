@@ -1,0 +1,119 @@
+#include "cordivo/forms/melody_files.h"
+
+#include "cordivo/link/local_path.h"
+#include "cordivo/link/work_folders.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsMelodyNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '#' ||
+           c == '-' || c == '.' || c == '_' || c == '@';
+}
+
+// A path beside `folder`, named after it with `suffix`.
+fs::path Beside(const fs::path& folder, std::string_view suffix) {
+    fs::path beside = folder;
+    beside += std::string(suffix);
+    return beside;
+}
+
+// Copies of `files` in the new folder `fresh`.
+bool CopyInto(const fs::path& fresh, const std::vector<FolderFile>& files) {
+    std::error_code ec;
+    if (!fs::create_directory(fresh, ec)) {
+        return false;
+    }
+    for (const FolderFile& file : files) {
+        const auto target = FileInFolder(fresh, file.name);
+        if (!target || !fs::copy_file(file.source, *target, ec)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsMelodyName(std::string_view cp932Name) {
+    return !cp932Name.empty() && cp932Name.size() <= static_cast<std::size_t>(kMelodyNameLimit) &&
+           std::all_of(cp932Name.begin(), cp932Name.end(), IsMelodyNameCharacter) &&
+           cp932Name != kBuiltInMelody1 && cp932Name != kBuiltInMelody2;
+}
+
+std::optional<fs::path> FileInFolder(const fs::path& folder, std::string_view cp932Name) {
+    if (!IsSafeHandsetName(cp932Name)) {
+        return std::nullopt;
+    }
+    const auto name = LocalPath(cp932Name);
+    if (!name) {
+        return std::nullopt;
+    }
+    return folder / *name;
+}
+
+std::optional<fs::path> FolderPath(std::string_view cp932Folder) {
+    auto path = LocalPath(cp932Folder);
+    if (!path || path->empty()) {
+        return std::nullopt;
+    }
+    if (!path->has_filename()) {
+        *path = path->parent_path();
+    }
+    return path;
+}
+
+bool MakeEmptyFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        return false;
+    }
+    bool emptied = true;
+    fs::directory_iterator entry(folder, ec);
+    for (; !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
+        std::error_code fileError;
+        if (!entry->is_directory(fileError)) {
+            emptied = fs::remove(entry->path(), fileError) && emptied;
+        }
+    }
+    return emptied && !ec;
+}
+
+bool ReplaceFolderContent(const fs::path& folder, const std::vector<FolderFile>& files) {
+    const fs::path fresh = Beside(folder, ".new");
+    const fs::path old = Beside(folder, ".old");
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    if (!CopyInto(fresh, files)) {
+        fs::remove_all(fresh, ec);
+        return false;
+    }
+    fs::remove_all(old, ec);
+    const bool hadFolder = fs::exists(folder, ec);
+    if (hadFolder) {
+        fs::rename(folder, old, ec);
+        if (ec) {
+            fs::remove_all(fresh, ec);
+            return false;
+        }
+    }
+    fs::rename(fresh, folder, ec);
+    if (ec) {
+        std::error_code restored;
+        if (hadFolder) {
+            fs::rename(old, folder, restored);
+        }
+        fs::remove_all(fresh, restored);
+        return false;
+    }
+    fs::remove_all(old, ec);
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,83 @@
+#include "cordivo/forms/phone_book_entry_form.h"
+
+#include "common/text/cp932.h"
+#include "cordivo/data/name_characters.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+bool IsByteIn(char c, unsigned char first, unsigned char last) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= first && byte <= last;
+}
+
+// A name's bytes outside double-byte characters: no forbidden sign, and
+// nothing that is not a character (a control byte would end its line in the
+// data file; kNoCp932Form stands for a character CP932 cannot hold).
+bool IsValidName(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (IsLeadByte(byte) && i + 1 < name.size() &&
+            IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {
+            ++i;
+        } else if (byte < 0x20 || byte == 0x7F || name[i] == kNoCp932Form) {
+            return false;
+        }
+    }
+    return !cordivo::HasForbiddenNameCharacter(name);
+}
+
+bool IsValidReading(std::string_view reading) {
+    return std::all_of(reading.begin(), reading.end(),
+                       [](char c) { return IsByteIn(c, 0x20, 0x7E) || IsByteIn(c, 0xA0, 0xDF); }) &&
+           !cordivo::HasForbiddenNameCharacter(reading);
+}
+
+bool IsTelCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '*' || c == '#';
+}
+
+bool Longer(std::string_view text, int limit) {
+    return text.size() > static_cast<std::size_t>(limit);
+}
+
+} // namespace
+
+std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry) {
+    if (entry.name.empty()) {
+        return FormFailure{kEntryName, Sjis(kEntryRequiredText)};
+    }
+    if (Longer(entry.name, kEntryNameLimit)) {
+        return TooLong(kEntryName);
+    }
+    if (!IsValidName(entry.name)) {
+        return Invalid(kEntryName);
+    }
+    if (entry.reading.empty()) {
+        return FormFailure{kEntryReading, Sjis(kEntryRequiredText)};
+    }
+    if (Longer(entry.reading, kEntryReadingLimit)) {
+        return TooLong(kEntryReading);
+    }
+    if (!IsValidReading(entry.reading)) {
+        return Invalid(kEntryReading);
+    }
+    if (Longer(entry.mail, kEntryMailLimit)) {
+        return TooLong(kEntryMail);
+    }
+    if (!std::all_of(entry.mail.begin(), entry.mail.end(),
+                     [](char c) { return IsByteIn(c, 0x20, 0x7E); })) {
+        return Invalid(kEntryMail);
+    }
+    if (Longer(entry.telNumber, kEntryTelNumberLimit)) {
+        return TooLong(kEntryTelNumber);
+    }
+    if (!std::all_of(entry.telNumber.begin(), entry.telNumber.end(), IsTelCharacter)) {
+        return Invalid(kEntryTelNumber);
+    }
+    return std::nullopt;
+}
+
+} // namespace kit

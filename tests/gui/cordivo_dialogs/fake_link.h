@@ -1,0 +1,86 @@
+#pragma once
+
+// A Cordivo run whose link thread is a list of posted requests: a test looks
+// at what a dialog asked for, puts the files the handset would have sent in
+// place and delivers the result through the real result router.
+
+#include "cordivo/dialogs/cordivo_run.h"
+#include "tests/support/temp_dir.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace kit::test {
+
+class FakeLink {
+public:
+    explicit FakeLink(std::string identifier = "0123456789AB") {
+        session.programDirectory = dir.directory();
+        session.handsetIdentifier = identifier;
+        session.folders = BuildWorkFolders(session.programDirectory, identifier);
+        run.session = &session;
+        run.router = &router;
+        run.post = [this](const LinkRequest& request) { posted.push_back(request); };
+    }
+
+    // What the link does on a receive of kind 5: the handset's melodies are
+    // appended to the transfer list and land in MelodyFolder.
+    void FetchMelodies(const std::vector<std::pair<std::string, std::string>>& melodies) {
+        TransferList& list = session.transfers;
+        list.melodyCount = melodies.size();
+        for (std::size_t i = 0; i < melodies.size(); ++i) {
+            const auto& [name, body] = melodies[i];
+            dir.Write("MELODY/" + name, body);
+            list.names[list.count] = name;
+            list.paths[list.count] = session.folders.melodyFolder + name;
+            list.melodyNames[i] = name;
+            list.melodyPaths[i] = session.folders.melodyFolder + name;
+            ++list.count;
+        }
+    }
+
+    void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
+        router.PostResult({code, ok, error});
+        QApplication::processEvents();
+    }
+
+    // The entries of the transfer list as "name <- path".
+    std::vector<std::string> Transfers() const {
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < session.transfers.count; ++i) {
+            entries.push_back(session.transfers.names[i] + " <- " + session.transfers.paths[i]);
+        }
+        return entries;
+    }
+
+    TempDir dir;
+    LinkSession session;
+    LinkResultRouter router;
+    CordivoRun run;
+    std::vector<LinkRequest> posted;
+};
+
+// A control of a dialog by its template ID.
+template <typename Widget> Widget* Control(QWidget& dialog, int id) {
+    return dialog.findChild<Widget*>(QStringLiteral("id") + QString::number(id));
+}
+
+// The controls of a dialog (objects named by their template ID) that an
+// assistive technology would find without a name.
+inline std::vector<std::string> ControlsWithoutName(QWidget& dialog) {
+    std::vector<std::string> unnamed;
+    for (QWidget* control :
+         dialog.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")))) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (accessible == nullptr || accessible->text(QAccessible::Name).trimmed().isEmpty()) {
+            unnamed.push_back(control->objectName().toStdString());
+        }
+    }
+    return unnamed;
+}
+
+} // namespace kit::test
