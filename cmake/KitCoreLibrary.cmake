@@ -44,3 +44,12 @@ function(kit_check_core_libraries)
     endif()
   endforeach()
 endfunction()
+
+# kit_qt_targets_follow(): everything after it in the calling CMakeLists.txt
+# needs Qt (or a program beside Qt). The core-only build (KIT_CORE_ONLY, the
+# windows-core preset) stops reading the file there; other builds go on.
+macro(kit_qt_targets_follow)
+  if(KIT_CORE_ONLY)
+    return()
+  endif()
+endmacro()

@@ -16,9 +16,20 @@ namespace kit {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Writes `bytes` as the new content of `path`. A file that exists and is marked
-// read-only (no owner write permission, the counterpart of the Windows
-// read-only attribute) is refused even for a privileged user. The old file's
-// permissions carry over. Returns false when nothing was changed.
+// read-only is refused (see IsMarkedReadOnly). The old file's permissions (on
+// Windows its attributes) carry over. Returns false when nothing was changed.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether `path` is a file marked read-only: the Windows read-only attribute,
+// or on POSIX no owner write permission (its counterpart, which holds here even
+// for a privileged user).
+bool IsMarkedReadOnly(const std::filesystem::path& path);
+
+// Puts the complete file `replacement` in the place of `target` in one step:
+// rename(2) on POSIX, MoveFileExW on Windows with the replaced file's
+// attributes (hidden, system, archive) carried over. False when `target` was
+// left as it was (on Windows, for instance, while another program holds it
+// open without sharing its deletion); `replacement` is then still there.
+bool RenameOver(const std::filesystem::path& replacement, const std::filesystem::path& target);
 
 } // namespace kit

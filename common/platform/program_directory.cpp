@@ -1,5 +1,7 @@
 #include "common/platform/program_directory.h"
 
+#include "common/platform/path_text.h"
+
 #include <filesystem>
 
 #if defined(_WIN32)
@@ -23,14 +25,25 @@ std::string CutProgramDirectory(std::string_view executablePath, bool windowsRul
 
 std::string ProgramDirectory() {
 #if defined(_WIN32)
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    const std::filesystem::path executable(std::wstring(buffer, length));
-    return CutProgramDirectory(executable.string(), true);
+    // A path longer than the buffer comes back cut short: try a larger one.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return CutProgramDirectory(PathToUtf8(std::filesystem::path(buffer)), kWindowsPathRules);
 #else
     std::error_code ec;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : CutProgramDirectory(executable.string(), false);
+    return ec ? std::string() : CutProgramDirectory(PathToUtf8(executable), kWindowsPathRules);
 #endif
 }
 

@@ -15,8 +15,16 @@ namespace kit {
 // Without them only "/" is. A path with no separator gives "".
 std::string CutProgramDirectory(std::string_view executablePath, bool windowsRules);
 
+// Whether the platform the kit runs on uses the Windows rules above.
+#if defined(_WIN32)
+inline constexpr bool kWindowsPathRules = true;
+#else
+inline constexpr bool kWindowsPathRules = false;
+#endif
+
 // The running executable's directory with its trailing separator, cut with
-// the rules of the platform the kit runs on. On POSIX it is a UTF-8 path.
+// the rules of the platform the kit runs on: a UTF-8 string on every platform
+// (see path_text.h); empty when the system does not tell.
 std::string ProgramDirectory();
 
 // The executable name of a kit program on this platform: "Skyvane" on POSIX,

@@ -1,5 +1,6 @@
 #include "common/settings/shared_settings.h"
 
+#include "common/platform/path_text.h"
 #include "common/platform/program_directory.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void LocateSettingsFile(SharedSettings& settings) {
 
 void LocateSettingsFileIn(SharedSettings& settings, std::string_view programDirectory) {
     settings.programDirectory = std::string(programDirectory);
-    settings.file = std::filesystem::path(settings.programDirectory) / kSettingsFileName;
+    settings.file = PathFromUtf8(settings.programDirectory) / kSettingsFileName;
 }
 
 bool LoadSharedSettings(SettingsProgram program, SharedSettings& settings) {

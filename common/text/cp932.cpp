@@ -1,70 +1,21 @@
 #include "common/text/cp932.h"
 
-#include <iconv.h>
+#include "common/platform/text_encoding.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 namespace kit {
-namespace {
-
-// One iconv conversion of a whole buffer; nullopt on any invalid or
-// unconvertible input. The descriptor is opened per call so the function is
-// safe on every thread.
-std::optional<std::string> Convert(const char* to, const char* from, const char* data,
-                                   std::size_t size) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return std::nullopt;
-    }
-    std::string out;
-    std::vector<char> chunk(4 * size + 16);
-    char* in = const_cast<char*>(data);
-    std::size_t inLeft = size;
-    bool ok = true;
-    while (inLeft > 0) {
-        char* outPtr = chunk.data();
-        std::size_t outLeft = chunk.size();
-        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(chunk.data(), chunk.size() - outLeft);
-        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-        if (rc != static_cast<std::size_t>(-1) && rc > 0) {
-            // Irreversible conversions (characters replaced) count as failure.
-            ok = false;
-            break;
-        }
-    }
-    if (ok) {
-        char* outPtr = chunk.data();
-        std::size_t outLeft = chunk.size();
-        if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-            ok = false;
-        }
-        out.append(chunk.data(), chunk.size() - outLeft);
-    }
-    iconv_close(cd);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return out;
-}
-
-} // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932.data(), cp932.size());
+    return ConvertText(cp932, TextEncoding::Cp932, TextEncoding::Utf8);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8.data(), utf8.size());
+    return ConvertText(utf8, TextEncoding::Utf8, TextEncoding::Cp932);
 }
 
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932) {
-    auto bytes = Convert("UTF-16LE", "CP932", cp932.data(), cp932.size());
+    auto bytes = ConvertText(cp932, TextEncoding::Cp932, TextEncoding::Utf16Le);
     if (!bytes) {
         return std::nullopt;
     }
@@ -83,7 +34,7 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
-    return Convert("CP932", "UTF-16LE", bytes.data(), bytes.size());
+    return ConvertText(bytes, TextEncoding::Utf16Le, TextEncoding::Cp932);
 }
 
 std::string Sjis(std::string_view utf8Literal) {
@@ -99,11 +50,10 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
     std::size_t i = 0;
     while (i < cp932.size()) {
         const auto byte = static_cast<unsigned char>(cp932[i]);
-        const std::size_t width =
-            (IsLeadByte(byte) && i + 1 < cp932.size() &&
-             IsTrailByte(static_cast<unsigned char>(cp932[i + 1])))
-                ? 2
-                : 1;
+        const std::size_t width = (IsLeadByte(byte) && i + 1 < cp932.size() &&
+                                   IsTrailByte(static_cast<unsigned char>(cp932[i + 1])))
+                                      ? 2
+                                      : 1;
         if (auto piece = Cp932ToUtf8(cp932.substr(i, width))) {
             out += *piece;
         } else {

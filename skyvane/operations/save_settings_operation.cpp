@@ -39,11 +39,7 @@ Step SaveSettingsOperation::onLoggedIn(std::string_view) {
         return fail(msg::kFileUnreadable);
     commands_ = std::move(*commands);
     // A save file marked read-only is not replaced.
-    std::error_code ec;
-    const auto status = std::filesystem::status(saveFile(), ec);
-    if (!ec && std::filesystem::exists(status) &&
-        (status.permissions() & std::filesystem::perms::owner_write) ==
-            std::filesystem::perms::none)
+    if (kit::IsMarkedReadOnly(saveFile()))
         return fail(msg::kFileUnreadable);
     std::filesystem::path partial = saveFile();
     partial += ".partial";
@@ -106,9 +102,7 @@ Step SaveSettingsOperation::onSessionTimer() {
 
 Step SaveSettingsOperation::finishSave() {
     file_.close();
-    std::error_code ec;
-    std::filesystem::rename(partialFile_, saveFile(), ec);
-    if (ec || file_.fail())
+    if (file_.fail() || !kit::RenameOver(partialFile_, saveFile()))
         return fail(msg::kFileUnwritable);
     partialFile_.clear();
     return succeed(request().ip);

@@ -2,6 +2,9 @@
 
 // A fresh directory for one test, removed with everything in it afterwards.
 
+#include "common/platform/path_text.h"
+#include "common/platform/program_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,26 +22,33 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
+        // Windows removes no file marked read-only, POSIX nothing from a
+        // folder without write permission.
+        namespace fs = std::filesystem;
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // The directory as a program directory: with its trailing separator.
-    std::string directory() const { return path_.string() + "/"; }
+    // The directory as a program directory: UTF-8, with its trailing separator.
+    std::string directory() const { return PathToUtf8(path_) + (kWindowsPathRules ? "\\" : "/"); }
 
+    // `name` is UTF-8, as the kit's own file names.
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
-        const auto file = path_ / name;
-        std::ofstream(file, std::ios::binary).write(bytes.data(),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        const auto file = path_ / PathFromUtf8(name);
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(path_ / PathFromUtf8(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 

@@ -120,16 +120,21 @@ TEST(PrivateProfile, ReadOnlyFileIsNotWritten) {
 // exception and without replacing what is there.
 TEST(PrivateProfile, FileThatCannotBeLookedUpIsNotWritten) {
     TempDir dir;
+    std::vector<std::filesystem::path> files{dir.Write("plain", "x") / "u.ini"};
+#if !defined(_WIN32)
     const auto loop = dir.path() / "loop.ini";
     std::filesystem::create_symlink(loop, loop);
-    const auto underFile = dir.Write("plain", "x") / "u.ini";
-    for (const auto& file : {loop, underFile}) {
+    files.push_back(loop);
+#endif
+    for (const auto& file : files) {
         SCOPED_TRACE(file.string());
         bool written = true;
         EXPECT_NO_THROW(written = WriteProfileString(file, "A", "x", "2"));
         EXPECT_FALSE(written);
     }
+#if !defined(_WIN32)
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
+#endif
     EXPECT_EQ(dir.Read("plain"), "x");
 }
 

@@ -1,5 +1,7 @@
+#include "common/platform/path_text.h"
 #include "common/platform/program_directory.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kit {
@@ -29,7 +31,15 @@ TEST(ProgramDirectory, CutRules) {
 TEST(ProgramDirectory, RunningExecutableEndsWithSeparator) {
     const std::string directory = ProgramDirectory();
     ASSERT_FALSE(directory.empty());
-    EXPECT_EQ(directory.back(), '/');
+    EXPECT_EQ(directory.back(), kWindowsPathRules ? '\\' : '/');
+    // This test program itself lies there.
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        PathFromUtf8(directory + ProgramFileName("common_core_test"))));
+#if defined(_WIN32)
+    // A full path on a drive: "X:\...\".
+    ASSERT_GE(directory.size(), 3u);
+    EXPECT_EQ(directory.substr(1, 2), ":\\");
+#endif
 }
 
 } // namespace

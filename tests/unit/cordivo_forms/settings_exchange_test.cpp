@@ -50,7 +50,7 @@ TEST_F(SettingsExchangeTest, OpeningNamesTheFilesInTheirFolderAndMakesIt) {
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             EXPECT_EQ(session_.transfers.names[i], c.names[i]);
             EXPECT_EQ(session_.transfers.paths[i],
-                      dir_.directory() + c.folderName + "/" + c.names[i]);
+                      dir_.directory() + c.folderName + dir_.directory().back() + c.names[i]);
             EXPECT_EQ(exchange.PathOf(c.files[i]), session_.transfers.paths[i]);
         }
     }

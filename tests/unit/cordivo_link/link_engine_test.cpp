@@ -285,7 +285,9 @@ TEST_F(LinkEngineTest, LoginNamesTheWorkFoldersAndStartsHealthChecks) {
     Make(kSerial);
     Reach(S::Connected);
     EXPECT_EQ(session_.handsetIdentifier, "0123456789AB");
-    EXPECT_EQ(session_.folders.handsetFolder, dir_.directory() + "IPCL0123456789AB/");
+    // Below the program directory, ending with its separator.
+    EXPECT_EQ(session_.folders.handsetFolder,
+              dir_.directory() + "IPCL0123456789AB" + dir_.directory().back());
     EXPECT_TRUE(link_.Running(LinkTimer::HealthInterval));
     EXPECT_FALSE(link_.Running(LinkTimer::Reply));
 }

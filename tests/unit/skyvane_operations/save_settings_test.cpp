@@ -100,10 +100,15 @@ TEST_F(SaveSettings, FailsWithOneResult) {
          End::CancelThenTick,
          118},
     };
-    std::error_code ec;
     for (const auto& c : cases) {
+#if defined(_WIN32)
+        if (c.file == "full.txt")
+            continue; // /dev/full is POSIX's
+#else
         // The transcript goes to "<name>.partial" first; /dev/full makes its writes fail.
+        std::error_code ec;
         std::filesystem::create_symlink("/dev/full", dir.path() / "full.txt.partial", ec);
+#endif
         // A previous good save of the device survives every failure.
         dir.Write("AP1.txt", "previous save");
         if (c.dlf == "-")
