@@ -1,6 +1,7 @@
 #include "skyvane/cli/cli_options.h"
 
 #include "common/text/cp932.h"
+#include "skyvane/cli/selection.h"
 #include "skyvane/forms/batch_width.h"
 #include "skyvane/protocol/discovery_codec.h"
 
@@ -25,6 +26,9 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] options save --select IP[,IP...]\n"
     "       skyvane-cli [--settings FILE] [--verbose] options update|firmware --file PATH "
     "--select IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
+    "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
+    "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
     "--parallel N runs an encryption batch over N devices at once (default: [PARALLEL] DEVICES,\n"
     "else 1).\n";
@@ -90,7 +94,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         return *batch;
     Options options;
     std::optional<std::string> command;
-    std::string kind;
+    std::string kind, select;
     std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
                                                {"--kind", &kind},
                                                {"--user", &options.user},
@@ -99,7 +103,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                                {"--ip", &options.ip},
                                                {"--mask", &options.mask},
                                                {"--gateway", &options.gateway},
-                                               {"--file", &options.file}};
+                                               {"--file", &options.file},
+                                               {"--select", &select}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
                                        {"--dhcp", &options.dhcp},
                                        {"--wait", &options.wait},
@@ -193,6 +198,17 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                 return Error("--user, --password and --file take texts of the Japanese code page");
             *text = std::move(*cp932);
         }
+    } else if (*command == "diagram") {
+        options.command = Options::Command::Diagram;
+        if (auto e = allowOnly({}))
+            return Error(*e);
+    } else if (*command == "autoreg" || *command == "acl") {
+        options.command =
+            *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;
+        if (auto e = allowOnly({"--select"}))
+            return Error(*e);
+        if (auto e = ParseSelection(select, options.select))
+            return Error(*e);
     } else {
         return Error("unknown command: " + *command);
     }

@@ -10,6 +10,8 @@
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
 //   skyvane-cli [--settings FILE] options ... (options_command.h)
+//   skyvane-cli [--settings FILE] diagram (diagram_command.h)
+//   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
 // Save files are named relative to the program directory.
 
 #include "skyvane/cli/encrypt_options.h"
@@ -29,7 +31,10 @@ struct Options {
         Save,
         Restore,
         Encrypt,
-        Options
+        Options,
+        Diagram,
+        AutoRegister,
+        Acl
     } command = Command::Search;
     std::string settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
@@ -44,6 +49,7 @@ struct Options {
     bool wait = false;
     EncryptOptions encrypt;
     OptionsCommand optionsBatch;
+    std::vector<std::string> select; // autoreg, acl: the rows, by IP
 };
 
 struct ParseResult {

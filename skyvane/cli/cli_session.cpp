@@ -1,7 +1,9 @@
 #include "skyvane/cli/cli_session.h"
 
+#include "skyvane/cli/diagram_command.h"
 #include "skyvane/cli/encrypt_session.h"
 #include "skyvane/cli/options_session.h"
+#include "skyvane/cli/registration_command.h"
 
 #include <algorithm>
 
@@ -15,6 +17,15 @@ std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& 
     if (options.command == Options::Command::Options)
         return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
                                                 std::move(tools.runCordivo), out, err);
+    if (options.command == Options::Command::Diagram)
+        return std::make_unique<DiagramSession>(out, err);
+    if (options.command == Options::Command::AutoRegister ||
+        options.command == Options::Command::Acl) {
+        const auto job = options.command == Options::Command::Acl
+                             ? RegistrationSession::Job::Acl
+                             : RegistrationSession::Job::AutoRegister;
+        return std::make_unique<RegistrationSession>(job, options.select, out, err);
+    }
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 // skyvane-cli: Skyvane's search, IP change, firmware update, the saving and
-// restoring of device settings, the encryption-type batch and the options
-// page's batches from the command line, on the same worker thread and
-// operations as the program.
+// restoring of device settings, the encryption-type batch, the options page's
+// batches, automatic registration, ACL addition and the connection diagram from
+// the command line, on the same worker thread and operations as the program.
 
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
@@ -67,6 +67,9 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
     }
     case cli::Options::Command::Encrypt: // batches: their sessions post the requests
     case cli::Options::Command::Options:
+    case cli::Options::Command::Diagram:
+    case cli::Options::Command::AutoRegister:
+    case cli::Options::Command::Acl:
         break;
     }
     return nullptr;

@@ -12,4 +12,11 @@ inline constexpr int kBrowserFailed = 140;         // the web page could not be 
 inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
 inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
 inline constexpr int kDeviceNotAllowed = 61223;    // a selected device cannot take the setting
+// The automatic registration page.
+inline constexpr int kAutoRegistering = 130;            // progress: automatic registration
+inline constexpr int kNoTerminalSelected = 61216;       // ACL: no handset or station
+inline constexpr int kSeveralTerminalsSelected = 61217; // ACL: more than one of them
+inline constexpr int kNoAccessPointSelected = 61218;    // ACL: no AP2 row
+inline constexpr int kUnsuitableCombination = 61219;    // ACL: an AP row among them
+inline constexpr int kSeveralSelected = 61225;          // registration: more than one row
 } // namespace skyvane::msg

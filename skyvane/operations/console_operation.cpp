@@ -5,8 +5,7 @@
 namespace skyvane {
 
 Step ConsoleOperation::start(const MessageBlock& block) {
-    if (const auto* request = std::get_if<ConsoleRequest>(&block.request))
-        request_ = *request;
+    request_ = takeRequest(block);
     if (const auto failure = checkRequest())
         return fail(*failure);
     if (!port().consoleConnect(request_.ip))
@@ -57,6 +56,11 @@ Step ConsoleOperation::onConsoleClosed(int code) {
     if (inLogin())
         return fail(msg::kNetworkFailed);
     return state() == kIdle ? Step::Running : onSessionClosed(code);
+}
+
+ConsoleRequest ConsoleOperation::takeRequest(const MessageBlock& block) {
+    const auto* request = std::get_if<ConsoleRequest>(&block.request);
+    return request ? *request : ConsoleRequest{};
 }
 
 Step ConsoleOperation::onSessionText(std::string_view) {

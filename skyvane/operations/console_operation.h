@@ -27,6 +27,9 @@ public:
 protected:
     const ConsoleRequest& request() const { return request_; }
 
+    // The device and login of the start request; an operation whose request
+    // carries more keeps the rest here.
+    virtual ConsoleRequest takeRequest(const MessageBlock& block);
     // Before connecting: a failure number stops the operation at once.
     virtual std::optional<int> checkRequest() { return std::nullopt; }
     // After a successful connect (e.g. a progress text).

@@ -66,9 +66,21 @@ struct ConsoleRequest {
     std::string password; // sent at "Password: "
     std::string fileName; // save file, relative to the program folder
     int waitForRestart = 0;
-    // Encryption type (03): the command lines, sent in order (1 to 8).
+    // Encryption type (03), ACL addition (0a): the command lines, sent in
+    // order (1 to 8).
     // Initialised here so that requests written without it stay complete.
     std::vector<std::string> commands = {};
+};
+
+// Requests of the automatic registration page (10000007; ACL addition,
+// 1000000a, sends a ConsoleRequest with its command lines) and the connection
+// diagram page (10000008).
+struct AutoRegisterRequest {
+    ConsoleRequest console; // kind 1 for an "AP" row, otherwise 8
+    std::string mac;        // the access point's 12 hexadecimal digits
+};
+struct DiagramRequest {
+    int band = 1; // 1 802.11a, 2 802.11b/g
 };
 
 struct MessageBlock {
@@ -77,11 +89,14 @@ struct MessageBlock {
     bool ok = false;
     int messageId = 0;
     // Results: target MAC (IP change), device IP (firmware, console
-    // operations); progress blocks: the text (CP932, at most 63 bytes).
+    // operations), the band's diagram (10000208); progress blocks: the text
+    // (CP932, at most 63 bytes).
     std::string text;
     // Search result: one record per device in arrival order (at most 100).
     std::vector<DeviceRecord> devices;
-    std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest> request;
+    std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest,
+                 AutoRegisterRequest, DiagramRequest>
+        request;
 
     static std::unique_ptr<MessageBlock> Make(std::uint32_t code) {
         auto block = std::make_unique<MessageBlock>();

@@ -33,6 +33,12 @@ inline constexpr int kUpdatingSettings = 135;
 inline constexpr int kUpdatingFirmware = 136;
 inline constexpr int kSettingEncryption = 137;
 inline constexpr int kRestarting = 138;
+// Automatic registration, ACL addition and the connection diagram.
+inline constexpr int kAutoRegisterFailed = 125;
+inline constexpr int kCancelledRestartDevice = 127;
+inline constexpr int kUpdatingByAutoRegister = 139;
+inline constexpr int kNoAccessPoint = 141;
+inline constexpr int kAddingAcl = 61220;
 } // namespace msg
 
 } // namespace skyvane

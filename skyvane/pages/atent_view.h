@@ -1,12 +1,17 @@
 #pragma once
 
 // CAtEntView (template 106), the automatic registration page "自動登録". It
-// searches and lists the devices; automatic registration and ACL addition
-// arrive with their operations (their buttons stay disabled until then).
+// searches and lists the devices; "自動登録" registers a device with the
+// selected access point, "ＡＣＬ自動追加" adds the selected handset's or
+// station's MAC to every selected dual-band access point, one after the other
+// on the shared batch queue, each row's "結果" showing how it went.
 
+#include "skyvane/forms/batch_queue.h"
+#include "skyvane/forms/device_choice.h"
 #include "skyvane/pages/device_list_page.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class AtEntView;
@@ -21,8 +26,22 @@ public:
     explicit CAtEntView(PageHost& host, QWidget* parent = nullptr);
     ~CAtEntView() override;
 
+    void AutoRegister(); // 1034
+    void AddAcl();       // 1037
+
+protected:
+    void OnResult(const MessageBlock& result) override;
+
 private:
+    // Queues the batch with `queue` (a message refuses the selection), then
+    // opens the progress dialog with `progress` and posts the first request.
+    void StartBatch(QPushButton* button, BatchStopRule stopRule,
+                    int (*queue)(const SelectedRows&, BatchQueue&), int progress);
+    void Post(std::vector<BatchPost> posts);
+    void OnBatchResult(const MessageBlock& result);
+
     std::unique_ptr<Ui::AtEntView> ui_;
+    std::optional<BatchQueue> batch_;
 };
 
 } // namespace skyvane

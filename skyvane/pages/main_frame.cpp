@@ -68,14 +68,15 @@ void CMainFrame::BuildMenus() {
             &CMainFrame::OpenAbout);
 
     // The edit menus of templates 130 and 131, shown with their pages. The
-    // key's commands belong to the encryption-type page; the diagram's arrive
-    // with its operation.
+    // key's commands belong to the encryption-type page; the diagram's copies
+    // the connection diagram page's text.
     keyEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     keyEditMenu_->setObjectName(QStringLiteral("keyEditMenu"));
     keyEditMenu_->addActions(static_cast<CWepView&>(Page(kEncryptionPage)).KeyEditActions());
     diagramEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     diagramEditMenu_->setObjectName(QStringLiteral("diagramEditMenu"));
-    action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773")->setEnabled(false);
+    connect(action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773"), &QAction::triggered, this,
+            [this] { static_cast<CCnntView&>(Page(kDiagramPage)).CopyDiagram(); });
     keyEditMenu_->menuAction()->setVisible(false);
     diagramEditMenu_->menuAction()->setVisible(false);
 }

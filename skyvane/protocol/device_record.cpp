@@ -2,6 +2,7 @@
 
 #include "common/text/cp932.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skyvane {
@@ -97,6 +98,9 @@ DeviceRecord ToDeviceRecord(const DiscoveryReply& reply) {
     record.signal = SignalIndexOf(HostU16(p, 170));
     record.version = Unscramble(&p[172], 8);
     record.bandFlags = static_cast<std::uint16_t>(type & 0xFF00);
+    MacAddress second{};
+    std::copy_n(p.begin() + 2, second.size(), second.begin());
+    record.secondMac = MacText(second);
     return record;
 }
 

@@ -42,6 +42,10 @@ struct DeviceRecord {
     int signal = kSignalNone;
     std::string version;         // at most 8 bytes
     std::uint16_t bandFlags = 0; // 0x0100 a, 0x0200 b, 0x0400 g
+    // The reply's second MAC field (12 lowercase hex digits): a station names
+    // here the terminal it stands for, so the connection diagram does not
+    // list it twice.
+    std::string secondMac;
 
     bool operator==(const DeviceRecord&) const = default;
 };

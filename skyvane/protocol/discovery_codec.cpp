@@ -184,6 +184,34 @@ MacAddress SearchReplyMac(const DiscoveryReply& reply) {
     return mac;
 }
 
+StationList ReadStationList(const DiscoveryReply& reply) {
+    const Bytes& p = reply.payload;
+    StationList list;
+    std::copy_n(p.begin(), list.accessPoint.size(), list.accessPoint.begin());
+    // The conversion capped the count to the entries that arrived.
+    const std::size_t count = ReadHostU16(p, 6);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto entry = p.begin() + static_cast<std::ptrdiff_t>(8 + 16 * i);
+        StationEntry e;
+        e.kind = ReadHostU16(p, 8 + 16 * i);
+        std::copy_n(entry + 2, e.mac.size(), e.mac.begin());
+        std::copy_n(entry + 8, e.anchor.size(), e.anchor.begin());
+        list.entries.push_back(e);
+    }
+    return list;
+}
+
+bool IsLastStationListReply(std::uint16_t fragmentMark) {
+    return fragmentMark < 0x1000 || (fragmentMark >> 12) == 3;
+}
+
+RegistrationReport ReadRegistrationReport(const DiscoveryReply& reply) {
+    RegistrationReport report;
+    std::copy_n(reply.payload.begin() + 6, report.deviceA.size(), report.deviceA.begin());
+    std::copy_n(reply.payload.begin() + 12, report.deviceB.size(), report.deviceB.begin());
+    return report;
+}
+
 std::string MacText(const MacAddress& mac) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;

@@ -118,6 +118,38 @@ FirmwareStatus ReadFirmwareStatus(const DiscoveryReply& reply);
 // The MAC address field of a search reply.
 MacAddress SearchReplyMac(const DiscoveryReply& reply);
 
+// A station-list reply (0x0204, 0x020F arrives as 0x0204): the access point
+// that answers and the devices it lists, as many as arrived (at most 30).
+struct StationEntry {
+    // Entry kinds: '2' wireless station, 'A' IP cordless handset, '3' a
+    // terminal behind a station.
+    static constexpr std::uint16_t kStation = '2';
+    static constexpr std::uint16_t kHandset = 'A';
+    static constexpr std::uint16_t kTerminal = '3';
+
+    std::uint16_t kind = 0;
+    MacAddress mac{};
+    MacAddress anchor{}; // the device the entry is attached to
+
+    bool operator==(const StationEntry&) const = default;
+};
+struct StationList {
+    MacAddress accessPoint{};
+    std::vector<StationEntry> entries;
+
+    bool operator==(const StationList&) const = default;
+};
+StationList ReadStationList(const DiscoveryReply& reply);
+// An access point's station list may come in several replies; a fragment
+// mark below 0x1000, or with 3 in its top four bits, marks the last one.
+bool IsLastStationListReply(std::uint16_t fragmentMark);
+// A registration report (0x0209): the two devices that registered.
+struct RegistrationReport {
+    MacAddress deviceA{};
+    MacAddress deviceB{};
+};
+RegistrationReport ReadRegistrationReport(const DiscoveryReply& reply);
+
 // Helpers on addresses, in the product's text forms.
 std::string MacText(const MacAddress& mac); // 12 lowercase hex digits
 // 12 hexadecimal digits (either case) to bytes; std::nullopt otherwise.

@@ -1,6 +1,9 @@
 #include "skyvane/worker/communicate_thread.h"
 
 #include "common/platform/program_directory.h"
+#include "skyvane/operations/acl_add_operation.h"
+#include "skyvane/operations/auto_register_operation.h"
+#include "skyvane/operations/diagram_operation.h"
 #include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/firmware_update_operation.h"
 #include "skyvane/operations/ip_change_operation.h"
@@ -252,6 +255,14 @@ CCommunicateThread::CCommunicateThread(WorkerConfig config) : config_(config) {
     registerOperation(code::kStartEncryption, [](OperationPort& port) {
         return std::make_unique<EncryptionTypeOperation>(port);
     });
+    // Automatic registration, ACL addition and the connection diagram's station lists.
+    registerOperation(code::kStartAutoRegister, [](OperationPort& port) {
+        return std::make_unique<AutoRegisterOperation>(port);
+    });
+    registerOperation(code::kStartAclAdd,
+                      [](OperationPort& port) { return std::make_unique<AclAddOperation>(port); });
+    registerOperation(code::kStartDiagram,
+                      [](OperationPort& port) { return std::make_unique<DiagramOperation>(port); });
 }
 
 CCommunicateThread::~CCommunicateThread() {

@@ -228,9 +228,9 @@ class ConsoleSettings:
         radio = self.radios[self.wlan]
         bad = f"Invalid value for {name}\r\n"
         if name == "acl" and args[:1] == ["allow"]:
-            if len(args) != 3:
+            if len(args) not in (2, 3):  # an address, and the name a save file gives it
                 return bad
-            self.acls.append((args[1], args[2]))
+            self.acls.append((args[1], args[2] if len(args) == 3 else ""))
             return ""
         if name in SWITCHES or name in RADIO_SWITCHES:
             if rest not in ON_OFF:

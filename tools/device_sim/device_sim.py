@@ -11,6 +11,7 @@ it answers broadcasts and binds the discovery port on every address.
 
   device_sim.py --device kind=1,mac=0080451200a1,ip=10.77.0.11,name=AP-1 \
                 [--device ...] [--generate N] [--console] [--log FILE]
+                [--station kind:mac:attached[@ap] ...] [--register-mac MAC]
 
 With --console each access point and station answers on port 23 of its own
 address (give the simulator's namespace those addresses), or the first of
@@ -26,8 +27,11 @@ import threading
 import time
 
 from encryption import EncryptionSettings
+import registration
+import station_lists
 
 MAGIC = b"WLAN"
+IP_PKTINFO = 8  # Linux: the address a datagram was sent to, and the one a reply goes out from
 
 
 def header(command, length, fragment=0):
@@ -56,6 +60,7 @@ class Device:
         self.kind = fields.get("kind", "1")
         self.bands = fields.get("bands", "a")
         self.mac = bytes.fromhex(fields["mac"])
+        self.mac2 = bytes.fromhex(fields.get("mac2", fields["mac"]))  # the second MAC field
         self.dhcp = int(fields.get("dhcp", "0"))
         self.ip = fields.get("ip", "")
         self.mask = fields.get("mask", "255.255.255.0")
@@ -83,7 +88,7 @@ class Device:
             signal = 0x1616 ^ (self.signal + 1 if self.signal >= 0 else 9)
         body = bytearray()
         body += bytes([flags, ord(self.kind)])  # type word: band flags high, kind low
-        body += self.mac  # second MAC field
+        body += self.mac2
         body += self.mac
         body += b"\0" * 6
         body += struct.pack(">H", self.dhcp)
@@ -118,7 +123,10 @@ class Simulator:
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+        self.sock.setsockopt(socket.IPPROTO_IP, IP_PKTINFO, 1)
         self.sock.bind(("0.0.0.0", args.port))
+        self.stations = station_lists.StationLists(args, self.devices, header)
+        self.registration = registration.Registration(args, self, header)
 
     def log(self, **event):
         if not self.args.log:
@@ -134,13 +142,24 @@ class Simulator:
         timer.daemon = True
         timer.start()
 
+    def send_from(self, data, address, source):
+        """Sends from `source`, one of this host's addresses."""
+        info = struct.pack("=I4s4s", 0, socket.inet_aton(source), b"\0" * 4)
+        self.sock.sendmsg([data], [(socket.IPPROTO_IP, IP_PKTINFO, info)], 0, address)
+
     def by_mac(self, mac):
         return next((d for d in self.devices if d.mac == mac), None)
+
+    def device_at(self, ip):
+        """The device that owns `ip`; the first one when none does."""
+        return next((d for d in self.devices if d.ip == ip), self.devices[0] if self.devices else None)
 
     # ---- discovery ----
     def serve_datagrams(self):
         while True:
-            data, address = self.sock.recvfrom(2048)
+            data, ancillary, _, address = self.sock.recvmsg(2048, socket.CMSG_SPACE(12))
+            destination = next((socket.inet_ntoa(info[8:12]) for level, kind, info in ancillary
+                                if level == socket.IPPROTO_IP and kind == IP_PKTINFO), None)
             if len(data) < 16 or data[:4] != MAGIC:
                 continue
             word_a, word_b, _, _, command, _ = struct.unpack(">HHHHHH", data[4:16])
@@ -155,7 +174,9 @@ class Simulator:
                 0x0203: self.on_station_list,
                 0x020E: self.on_station_list,
             }.get(command)
-            if handler:
+            if handler == self.on_station_list:
+                handler(command, address, destination)
+            elif handler:
                 handler(command, payload, address)
 
     def on_search(self, _command, _payload, address):
@@ -185,21 +206,18 @@ class Simulator:
             device.silent_until = time.monotonic() + self.args.reboot_seconds
 
     def on_stop_registration(self, _command, payload, address):
-        device = self.by_mac(payload[:6])
-        if device is not None and not device.silent():
-            self.send(header(0x0208, 0), address)
+        self.registration.stop(payload, address)
 
-    def on_station_list(self, command, _payload, address):
-        entries = b""
-        for entry in self.args.station:
-            kind, mac, attached = entry.split(":")
-            entries += struct.pack(">H", ord(kind)) + bytes.fromhex(mac) + bytes.fromhex(attached) + b"\0\0"
-        own = self.devices[0].mac if self.devices else b"\0" * 6
-        count = len(self.args.station)
-        body = own + struct.pack(">H", count) + entries
-        body += b"\0" * (488 - len(body))
-        reply = 0x020F if command == 0x020E else 0x0204
-        self.send(header(reply, 488, fragment=0x3000) + body, address)
+    def on_station_list(self, command, address, destination):
+        device = self.device_at(destination)
+        if device is None or device.silent():
+            return
+        self.log(event="stationlist", command=command, ip=device.ip)
+        for datagram in self.stations.replies(command, device):
+            if destination == device.ip:
+                self.send_from(datagram, address, destination)
+            else:
+                self.send(datagram, address)
 
     def on_firmware(self, _command, payload, address):
         if len(payload) < 160:
@@ -253,6 +271,7 @@ class Simulator:
                                                  device.ip, self.args.encryption_state)
         settings = device.settings if device else None
         reader = connection.makefile("rb")
+        peer_ip = connection.getpeername()[0]
 
         def say(text):
             connection.sendall(text.encode("cp932"))
@@ -289,6 +308,9 @@ class Simulator:
             while True:
                 command = line()
                 self.log(event="command", text=command)
+                if command == "autorequest" and device is not None:
+                    say(command + "\r\n" + self.registration.autorequest(device, peer_ip))
+                    return  # registration mode: the console closes
                 if command in ("quit", "reboot"):
                     if command == "reboot" and device is not None:
                         device.silent_until = time.monotonic() + self.args.reboot_seconds
@@ -333,7 +355,8 @@ def main():
     parser.add_argument("--download-seconds", type=float, default=1.0)
     parser.add_argument("--ip-change-result", type=int, default=1)
     parser.add_argument("--firmware", default="ok", choices=["ok", "busy", "ftp-fail", "bad-file", "silent"])
-    parser.add_argument("--station", action="append", default=[], help="kind:mac:attached-mac")
+    station_lists.add_arguments(parser)
+    registration.add_arguments(parser)
     parser.add_argument("--log", help="append one JSON line per request received")
     parser.add_argument("--encryption-state", help="JSON file: each device's encryption per radio")
     args = parser.parse_args()

@@ -4,8 +4,10 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
+#include "skyvane/operations/connection_diagram.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/about_dialog.h"
+#include "skyvane/pages/cnnt_view.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "skyvane/pages/main_frame.h"
 #include "skyvane/pages/progress_dialog.h"
@@ -109,8 +111,35 @@ const ScreenRegistration optPage{"skyvane-options",
 const ScreenRegistration atEntPage{"skyvane-auto-registration", [](const ScreenContext& c) {
                                        return FrameOn(c, kAutoRegisterPage);
                                    }};
-const ScreenRegistration cnntPage{"skyvane-connection-diagram",
-                                  [](const ScreenContext& c) { return FrameOn(c, kDiagramPage); }};
+// The station lists of the sample access points in one band.
+std::vector<StationList> SampleStationLists(Band band) {
+    const auto mac = [](const char* text) { return *ParseMacText(text); };
+    const StationList dualBand{
+        mac("0080451200b2"),
+        {{StationEntry::kHandset, mac("0080451200d7"), mac("0080451200b2")},
+         {StationEntry::kHandset, mac("0080451200e8"), mac("0080451200b2")}}};
+    if (band == Band::BG)
+        return {dualBand};
+    return {{mac("0080451200a1"),
+             {{StationEntry::kStation, mac("0080451200c4"), mac("0080451200a1")},
+              {StationEntry::kHandset, mac("0080451200d6"), mac("0080451200a1")},
+              {StationEntry::kTerminal, mac("0080451200f9"), mac("0080451200c4")}}},
+            dualBand};
+}
+
+const ScreenRegistration cnntPage{
+    "skyvane-connection-diagram", [](const ScreenContext& c) {
+        auto frame = FrameOn(c, kDiagramPage);
+        auto& page = static_cast<CCnntView&>(frame->Page(kDiagramPage));
+        page.Collect();
+        for (const Band band : {Band::A, Band::BG}) {
+            auto result = MessageBlock::Make(code::ResultOf(code::kStartDiagram));
+            result->ok = true;
+            result->text = BuildConnectionDiagram(SampleDevices(), SampleStationLists(band));
+            page.Deliver(std::move(result));
+        }
+        return frame;
+    }};
 const ScreenRegistration progress{"skyvane-progress", [](const ScreenContext&) {
                                       return std::make_unique<ProgressDialog>(
                                           kit::ToQString(SkyvaneStrings().Text(msg::kSearching)),

@@ -78,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t count = reply->payload[6] | (reply->payload[7] << 8);
         if (8 + 16 * count > reply->payload.size())
             __builtin_trap();
+        (void)ReadStationList(*reply);
     }
+    if (reply->is(Command::RegistrationReport))
+        (void)ReadRegistrationReport(*reply);
     Feed<SearchOperation>(*reply, *MessageBlock::Make(code::kStartSearch));
     MessageBlock ip;
     ip.code = code::kStartIpChange;

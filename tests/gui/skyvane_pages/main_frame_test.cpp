@@ -9,6 +9,8 @@
 #include "tests/gui/skyvane_pages/fake_host.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -51,8 +53,8 @@ protected:
         frame.findChild<QAction*>(QString::fromLatin1(id))->trigger();
         QCoreApplication::processEvents();
     }
-    void Answer(CMainFrame& frame) {
-        frame.Page(frame.ActivePageIndex()).Deliver(test::Result(code::kStartSearch, false, 118));
+    void Answer(CMainFrame& frame, std::uint32_t start = code::kStartSearch) {
+        frame.Page(frame.ActivePageIndex()).Deliver(test::Result(start, false, 118));
     }
 
     RecordingWorker::Record worker;
@@ -77,15 +79,15 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
     struct Switch {
         const char* action;
         int page;
-        bool searches;
+        std::uint32_t start; // what the switch starts by itself; 0 for nothing
         const char* title;
     };
-    for (const auto& s : {Switch{"id32778", kEncryptionPage, true, "暗号タイプ設定"},
-                          Switch{"id32778", kEncryptionPage, false, "暗号タイプ設定"},
-                          Switch{"id32779", kDiagramPage, false, "接続図表示"},
-                          Switch{"id32776", kOptionsPage, true, "オプション設定"},
-                          Switch{"id32780", kAutoRegisterPage, true, "自動登録"},
-                          Switch{"id32777", kMainPage, true, "各種設定"}}) {
+    for (const auto& s : {Switch{"id32778", kEncryptionPage, code::kStartSearch, "暗号タイプ設定"},
+                          Switch{"id32778", kEncryptionPage, 0, "暗号タイプ設定"},
+                          Switch{"id32779", kDiagramPage, code::kStartDiagram, "接続図表示"},
+                          Switch{"id32776", kOptionsPage, code::kStartSearch, "オプション設定"},
+                          Switch{"id32780", kAutoRegisterPage, code::kStartSearch, "自動登録"},
+                          Switch{"id32777", kMainPage, code::kStartSearch, "各種設定"}}) {
         SCOPED_TRACE(s.action);
         worker.posted.clear();
         Choose(*frame, s.action);
@@ -93,10 +95,10 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
         EXPECT_EQ(worker.activeView, &frame->Page(s.page).Sink());
         EXPECT_EQ(frame->windowTitle(),
                   QString::fromUtf8("Skyvane - ") + QString::fromUtf8(s.title));
-        EXPECT_EQ(worker.posted, s.searches ? std::vector<std::uint32_t>{code::kStartSearch}
-                                            : std::vector<std::uint32_t>{});
-        if (s.searches)
-            Answer(*frame);
+        EXPECT_EQ(worker.posted, s.start != 0 ? std::vector<std::uint32_t>{s.start}
+                                              : std::vector<std::uint32_t>{});
+        if (s.start != 0)
+            Answer(*frame, s.start);
     }
     EXPECT_TRUE(
         frame->findChild<QMenu*>(QStringLiteral("keyEditMenu"))->menuAction()->isVisible() ==
@@ -193,6 +195,21 @@ TEST_F(MainFrameTest, AboutBoxAndClosingStopTheWorker) {
     frame->CloseProgress();
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(worker.stopped);
+}
+
+TEST_F(MainFrameTest, DiagramEditMenuCopiesTheDiagram) {
+    auto frame = Make(1);
+    ASSERT_TRUE(frame->Start());
+    Answer(*frame);
+    Choose(*frame, "id32779"); // starts the diagram's first band
+    for (int band = 0; band < 2; ++band) {
+        auto result = test::Result(code::kStartDiagram, true);
+        result->text = "BAND\r\n";
+        frame->Page(kDiagramPage).Deliver(std::move(result));
+    }
+    QGuiApplication::clipboard()->clear();
+    Choose(*frame, "id32773");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("BAND\n")));
 }
 
 } // namespace

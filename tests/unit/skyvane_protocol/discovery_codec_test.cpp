@@ -136,13 +136,43 @@ TEST(DiscoveryReplies, WordsAreConverted) {
     EXPECT_EQ(stations.payload[8], '2');
 }
 
+TEST(DiscoveryReplies, StationListsAndRegistrationReports) {
+    // Two entries as a device sends them: kind word, own MAC, anchor MAC.
+    Bytes list{0x00, 0x80, 0x45, 0x12, 0x00, 0xa1, 0x00, 0x02};
+    for (const Bytes& entry :
+         {Bytes{0x00, 'A', 1, 2, 3, 4, 5, 6, 0, 0x80, 0x45, 0x12, 0, 0xa1, 0, 0},
+          Bytes{0x00, '3', 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 0, 0}})
+        list.insert(list.end(), entry.begin(), entry.end());
+    const StationList read = ReadStationList(testing::Converted(Raw(0x0204, list)));
+    const StationList expected{{0x00, 0x80, 0x45, 0x12, 0x00, 0xa1},
+                               {{'A', {1, 2, 3, 4, 5, 6}, {0, 0x80, 0x45, 0x12, 0, 0xa1}},
+                                {'3', {7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6}}}};
+    EXPECT_EQ(read, expected);
+
+    struct Mark {
+        std::uint16_t fragment;
+        bool last;
+    } marks[] = {{0x0000, true}, {0x0fff, true}, {0x1000, false}, {0x2001, false},
+                 {0x3000, true}, {0x3fff, true}, {0x4000, false}, {0xf003, false}};
+    for (const auto& m : marks)
+        EXPECT_EQ(IsLastStationListReply(m.fragment), m.last) << std::hex << m.fragment;
+
+    Bytes report(20, 0);
+    for (std::uint8_t i = 0; i < 12; ++i)
+        report[6 + i] = static_cast<std::uint8_t>(0x10 + i);
+    const RegistrationReport devices =
+        ReadRegistrationReport(testing::Converted(Raw(0x0209, report)));
+    EXPECT_EQ(devices.deviceA, (MacAddress{0x10, 0x11, 0x12, 0x13, 0x14, 0x15}));
+    EXPECT_EQ(devices.deviceB, (MacAddress{0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b}));
+}
+
 TEST(DeviceRecords, ConvertEveryField) {
     RawDevice ap;
     const DeviceRecord record = ToDeviceRecord(testing::Converted(RawSearchReply(ap)));
     const DeviceRecord expected{
-        kKindAccessPoint, "00804512abcd", "0",   "192.168.10.2", "255.255.255.0", "192.168.10.1",
-        "AP-OFFICE",      "ssid-a",       "",    "MU01",         "secret",        "admin",
-        kSignalLevel0,    "2.10",         0x0100};
+        kKindAccessPoint, "00804512abcd", "0",    "192.168.10.2", "255.255.255.0", "192.168.10.1",
+        "AP-OFFICE",      "ssid-a",       "",     "MU01",         "secret",        "admin",
+        kSignalLevel0,    "2.10",         0x0100, "00804512ef01"};
     EXPECT_EQ(record, expected);
 }
 

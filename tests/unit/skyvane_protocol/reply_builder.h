@@ -40,6 +40,7 @@ struct RawDevice {
     std::uint8_t kind = '1';
     std::uint8_t bands = 0x01;
     MacAddress mac{0x00, 0x80, 0x45, 0x12, 0xab, 0xcd};
+    MacAddress secondMac{0x00, 0x80, 0x45, 0x12, 0xef, 0x01};
     std::uint16_t dhcp = 0;
     std::uint32_t ip = 0xC0A80A02, mask = 0xFFFFFF00, gateway = 0xC0A80A01;
     std::string systemName = "AP-OFFICE";
@@ -57,8 +58,10 @@ inline Bytes RawSearchReply(const RawDevice& d) {
     Bytes p(212, 0);
     p[0] = d.bands;
     p[1] = d.kind;
-    for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < 6; ++i) {
+        p[2 + i] = d.secondMac[i];
         p[8 + i] = d.mac[i];
+    }
     p[20] = static_cast<std::uint8_t>(d.dhcp >> 8);
     p[21] = static_cast<std::uint8_t>(d.dhcp);
     for (int i = 0; i < 4; ++i) {

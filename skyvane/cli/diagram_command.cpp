@@ -1,0 +1,47 @@
+#include "skyvane/cli/diagram_command.h"
+
+#include "common/text/cp932.h"
+#include "skyvane/forms/page_messages.h"
+#include "skyvane/operations/skyvane_strings.h"
+
+namespace skyvane::cli {
+
+std::string DiagramOutput(const std::string& cp932Text) {
+    std::string text;
+    const std::string utf8 = kit::Cp932ToUtf8Lossy(cp932Text);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue; // the LF of the pair ends the line
+        text += utf8[i];
+    }
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
+SessionStep DiagramSession::Begin() {
+    err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
+    SessionStep step;
+    step.posts.push_back(run_.Start());
+    return step;
+}
+
+SessionStep DiagramSession::OnResult(const MessageBlock& result) {
+    auto outcome = run_.OnResult(result);
+    SessionStep step;
+    if (!outcome)
+        return step;
+    if (outcome->next) {
+        step.posts.push_back(std::move(outcome->next));
+    } else if (outcome->message != 0) {
+        err_ << outcome->message << ' '
+             << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(outcome->message)) << '\n';
+        step.exitCode = 1;
+    } else {
+        out_ << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
+        step.exitCode = 0;
+    }
+    return step;
+}
+
+} // namespace skyvane::cli

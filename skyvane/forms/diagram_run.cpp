@@ -1,0 +1,59 @@
+#include "skyvane/forms/diagram_run.h"
+
+#include "common/text/cp932.h"
+#include "skyvane/operations/skyvane_strings.h"
+
+namespace skyvane {
+namespace {
+
+MessageBlockPtr Request(int band) {
+    auto block = MessageBlock::Make(code::kStartDiagram);
+    block->request = DiagramRequest{band};
+    return block;
+}
+
+const std::string& Explanation() {
+    static const std::string text =
+        kit::Sjis("＜説明＞\r\n"
+                  "<主装置名>\r\n"
+                  "    +--<IPｱﾄﾞﾚｽ>-<MACｱﾄﾞﾚｽ>-<ｼｽﾃﾑ名>-<無線ｱｸｾｽﾎﾟｲﾝﾄ>\r\n"
+                  "        +--<IPｱﾄﾞﾚｽ>-<MACｱﾄﾞﾚｽ>-<ｼｽﾃﾑ名>-<無線ｽﾃｰｼｮﾝ>\r\n"
+                  "            +--<***.***.***.***>-<MACｱﾄﾞﾚｽ>-<無線ｽﾃｰｼｮﾝ配下の端末>\r\n"
+                  "        +--<IPｱﾄﾞﾚｽ>-<MACｱﾄﾞﾚｽ>-<ｼｽﾃﾑ名>-<IPｺｰﾄﾞﾚｽ電話機>\r\n"
+                  "        +--<***.***.***.***>-<MACｱﾄﾞﾚｽ>-<無線LANｶｰﾄﾞ等>\r\n"
+                  "\r\n"
+                  "＜接続図(802.11a)＞\r\n");
+    return text;
+}
+
+} // namespace
+
+MessageBlockPtr DiagramRun::Start() {
+    band_ = 1;
+    return Request(band_);
+}
+
+std::optional<DiagramRun::Outcome> DiagramRun::OnResult(const MessageBlock& result) {
+    if (result.code != code::ResultOf(code::kStartDiagram))
+        return std::nullopt;
+    Outcome outcome;
+    if (!result.ok) {
+        outcome.finished = true;
+        outcome.message = result.messageId;
+        if (result.messageId != msg::kCancelled)
+            outcome.shown = std::string();
+        return outcome;
+    }
+    if (band_ != 2) {
+        text_ = Explanation() + result.text;
+        band_ = 2;
+        outcome.next = Request(band_);
+        return outcome;
+    }
+    text_ += kit::Sjis("\r\n＜接続図(802.11bg)＞\r\n") + result.text;
+    outcome.finished = true;
+    outcome.shown = text_;
+    return outcome;
+}
+
+} // namespace skyvane

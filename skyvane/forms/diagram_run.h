@@ -1,0 +1,35 @@
+#pragma once
+
+// One run of the connection diagram page: band 802.11a, then on its success
+// band 802.11b/g, and the text the page shows once both are in (an
+// explanation of the lines first). A failure of either band ends the run; the
+// shown text is then emptied, except after a cancel, which keeps what was
+// shown before.
+
+#include "skyvane/operations/message_block.h"
+
+#include <optional>
+#include <string>
+
+namespace skyvane {
+
+class DiagramRun {
+public:
+    // The request of the first band.
+    MessageBlockPtr Start();
+
+    struct Outcome {
+        MessageBlockPtr next;             // the next band's request, to post
+        bool finished = false;            // the run has ended: close the progress dialog
+        std::optional<std::string> shown; // the page's new text (CP932, CR LF), if it changes
+        int message = 0;                  // failure message to show
+    };
+    // A diagram result (10000208); std::nullopt for any other block.
+    std::optional<Outcome> OnResult(const MessageBlock& result);
+
+private:
+    int band_ = 0; // the band being collected: 1 802.11a, 2 802.11b/g
+    std::string text_;
+};
+
+} // namespace skyvane

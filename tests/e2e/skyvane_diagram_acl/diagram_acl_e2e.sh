@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# skyvane-cli against simulated devices in the private test LAN (run by
+# tools/testlan/testlan.sh):
+#   diagram CLI   the connection diagram of both bands, exactly as expected
+#   acl CLI       a handset added to the ACL of three access points: each
+#                 one's saved settings list the handset afterwards
+set -uo pipefail
+
+if [ -n "${TESTLAN_SKIP:-}" ] || [ -z "${TESTLAN_PC_NS:-}" ]; then
+  echo "skipped: ${TESTLAN_SKIP:-not inside the test LAN}"
+  exit 77
+fi
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mode=$1
+cli=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case "$mode" in
+  diagram)
+    out=$("$cli" diagram 2>"$TESTLAN_DIR/diagram.err") || fail "diagram failed: $(cat "$TESTLAN_DIR/diagram.err")"
+    diff <(printf '%s\n' "$out") "$here/diagram_expected.txt" >&2 || fail "the diagram differs"
+    echo "diagram: ok"
+    ;;
+  acl)
+    kit_dir=$(dirname "$cli")
+    tag="e2e$$"
+    trap 'rm -f "$kit_dir"/AP20"$tag"*.txt' EXIT
+    out=$("$cli" acl --select 10.77.0.13,10.77.0.14,10.77.0.11,10.77.0.12 2>"$TESTLAN_DIR/acl.err") ||
+      fail "acl failed: $(cat "$TESTLAN_DIR/acl.err")"
+    expected=$'10.77.0.11 AP2 OK\n10.77.0.12 AP2 OK\n10.77.0.13 AP2 OK'
+    [ "$out" = "$expected" ] || fail "acl printed: $out"
+    grep -q '"set acl allow 00:80:45:12:00:d4"' "$TESTLAN_DIR/apc.jsonl" || fail "AP-C got no ACL line"
+    for ap in 11 12 13; do
+      "$cli" save --ip "10.77.0.$ap" --kind AP2 --user admin --password pw \
+        --file "AP20${tag}$ap.txt" >/dev/null 2>&1 || fail "saving 10.77.0.$ap"
+      grep -q "^acl [0-9]*: 00:80:45:12:00:d4 - " "$kit_dir/AP20${tag}$ap.txt" ||
+        fail "10.77.0.$ap does not list the handset: $(grep '^acl' "$kit_dir/AP20${tag}$ap.txt")"
+    done
+    echo "acl: ok"
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
