@@ -23,15 +23,17 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] encrypt --band a|bg "
     "--type none|wep64|wep128|wep152|aes-ocb|aes-ccm|tkip\n"
     "                   (--key KEY | --generate-key) --select IP[,IP...]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] options save --select IP[,IP...]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] options update|firmware --file PATH "
+    "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] options save --select "
+    "IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] options update|firmware "
+    "--file PATH "
     "--select IP[,IP...]\n"
     "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
-    "       skyvane-cli [--settings FILE] [--verbose] acl --select IP[,IP...]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
-    "--parallel N runs an encryption batch over N devices at once (default: [PARALLEL] DEVICES,\n"
-    "else 1).\n";
+    "--parallel N runs the access points and stations of an encrypt, options or acl batch N at\n"
+    "once (default: [PARALLEL] DEVICES, else 1); handsets go to Cordivo one at a time first.\n";
 
 namespace {
 
@@ -112,7 +114,11 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     std::map<std::string, bool> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (const auto v = valued.find(argument); v != valued.end()) {
+        if (argument == "--parallel") {
+            if (i + 1 >= arguments.size() || !ParseParallel(arguments[++i], options.parallel))
+                return Error("--parallel needs a number from 1 to 100");
+            seen[argument] = true;
+        } else if (const auto v = valued.find(argument); v != valued.end()) {
             if (i + 1 >= arguments.size())
                 return Error(argument + " needs a value");
             *v->second = arguments[++i];
@@ -205,7 +211,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     } else if (*command == "autoreg" || *command == "acl") {
         options.command =
             *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;
-        if (auto e = allowOnly({"--select"}))
+        if (auto e = options.command == Options::Command::Acl
+                         ? allowOnly({"--select", "--parallel"})
+                         : allowOnly({"--select"}))
             return Error(*e);
         if (auto e = ParseSelection(select, options.select))
             return Error(*e);

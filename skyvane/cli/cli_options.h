@@ -12,6 +12,7 @@
 //   skyvane-cli [--settings FILE] options ... (options_command.h)
 //   skyvane-cli [--settings FILE] diagram (diagram_command.h)
 //   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
+// encrypt, options and acl also take --parallel N (blocks of the batch at once).
 // Save files are named relative to the program directory.
 
 #include "skyvane/cli/encrypt_options.h"

@@ -11,12 +11,13 @@ namespace skyvane::cli {
 
 std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& out,
                                           std::ostream& err, SessionTools tools) {
+    const std::size_t width = std::max<std::size_t>(options.parallel, 1);
     if (options.command == Options::Command::Encrypt)
         return std::make_unique<EncryptSession>(options.encrypt, out, err, std::move(tools.random),
-                                                std::max<std::size_t>(options.parallel, 1));
+                                                width);
     if (options.command == Options::Command::Options)
         return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
-                                                std::move(tools.runCordivo), out, err);
+                                                std::move(tools.runCordivo), out, err, width);
     if (options.command == Options::Command::Diagram)
         return std::make_unique<DiagramSession>(out, err);
     if (options.command == Options::Command::AutoRegister ||
@@ -24,7 +25,10 @@ std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& 
         const auto job = options.command == Options::Command::Acl
                              ? RegistrationSession::Job::Acl
                              : RegistrationSession::Job::AutoRegister;
-        return std::make_unique<RegistrationSession>(job, options.select, out, err);
+        // Automatic registration is one request whatever the width.
+        return std::make_unique<RegistrationSession>(
+            job, options.select, out, err,
+            job == RegistrationSession::Job::Acl ? width : std::size_t{1});
     }
     return nullptr;
 }

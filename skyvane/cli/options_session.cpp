@@ -15,11 +15,13 @@ bool NeedsFtpServer(const OptionsCommand& command, const kit::SharedSettings& se
 } // namespace
 
 OptionsSession::OptionsSession(OptionsCommand command, const kit::SharedSettings& settings,
-                               CordivoRunner runCordivo, std::ostream& out, std::ostream& err)
+                               CordivoRunner runCordivo, std::ostream& out, std::ostream& err,
+                               std::size_t width)
     : command_(std::move(command)), settings_(settings), runCordivo_(std::move(runCordivo)),
       output_(out, err),
       batch_(command_.batch == OptionsCommand::Batch::Update ? UpdateFailureStops
-                                                             : SaveOrFirmwareFailureStops) {}
+                                                             : SaveOrFirmwareFailureStops,
+             width) {}
 
 SessionStep OptionsSession::Begin() {
     // The file's name is checked before anything goes on the network.
@@ -38,7 +40,8 @@ SessionStep OptionsSession::OnResult(const MessageBlock& result) {
         return OnSearch(result);
     if (result.code == code::ResultOf(code::kStartSaveSettings) ||
         result.code == code::ResultOf(code::kStartRestoreSettings) ||
-        result.code == code::ResultOf(code::kStartFirmware))
+        result.code == code::ResultOf(code::kStartFirmware) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm))
         return output_.Follow(batch_, result);
     return {};
 }

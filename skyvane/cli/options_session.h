@@ -3,8 +3,9 @@
 // "skyvane-cli options save|update|firmware": the options page's batches from
 // the command line. It searches as the page does, selects the rows whose IP
 // is listed, applies the page's name rule and row mixes, hands the handsets
-// to Cordivo first (one after the other, each waited for) and then runs the
-// other rows on the batch queue with the page's stop rules. Output and exit
+// to Cordivo first (one after the other, each waited for: one link per
+// Cordivo run) and then runs the other rows on the batch queue, `width` at
+// once, with the page's stop rules. Output and exit
 // codes are those of every batch command (batch_output.h); a handset's line
 // is "IP IPCL OK" when Cordivo ended with a code that is not negative.
 
@@ -21,7 +22,8 @@ namespace skyvane::cli {
 class OptionsSession : public Session {
 public:
     OptionsSession(OptionsCommand command, const kit::SharedSettings& settings,
-                   CordivoRunner runCordivo, std::ostream& out, std::ostream& err);
+                   CordivoRunner runCordivo, std::ostream& out, std::ostream& err,
+                   std::size_t width = 1);
 
     SessionStep Begin() override;
     SessionStep OnResult(const MessageBlock& result) override;

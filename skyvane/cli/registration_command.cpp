@@ -7,9 +7,9 @@
 namespace skyvane::cli {
 
 RegistrationSession::RegistrationSession(Job job, std::vector<std::string> ips, std::ostream& out,
-                                         std::ostream& err)
+                                         std::ostream& err, std::size_t width)
     : job_(job), ips_(std::move(ips)), output_(out, err),
-      batch_(job == Job::Acl ? AclFailureStops : AutoRegisterFailureStops) {}
+      batch_(job == Job::Acl ? AclFailureStops : AutoRegisterFailureStops, width) {}
 
 SessionStep RegistrationSession::Begin() {
     output_.Progress(msg::kSearching);
@@ -22,7 +22,8 @@ SessionStep RegistrationSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
     const auto start = job_ == Job::Acl ? code::kStartAclAdd : code::kStartAutoRegister;
-    if (result.code == code::ResultOf(start))
+    if (result.code == code::ResultOf(start) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm))
         return output_.Follow(batch_, result);
     return {};
 }

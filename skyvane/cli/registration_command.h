@@ -2,7 +2,7 @@
 
 // The automatic registration page's jobs from the command line:
 //   skyvane-cli [--settings FILE] autoreg --select IP
-//   skyvane-cli [--settings FILE] acl --select IP[,IP...]
+//   skyvane-cli [--settings FILE] [--parallel N] acl --select IP[,IP...]
 // Each searches as the page does, selects the rows whose IP is listed (the
 // handset or station and the access points for "acl"), applies the page's
 // checks and runs the batch with the page's rules, with the lines and exit
@@ -22,8 +22,9 @@ namespace skyvane::cli {
 class RegistrationSession : public Session {
 public:
     enum class Job { AutoRegister, Acl };
-    RegistrationSession(Job job, std::vector<std::string> ips, std::ostream& out,
-                        std::ostream& err);
+    // `width`: access points of an ACL batch at once.
+    RegistrationSession(Job job, std::vector<std::string> ips, std::ostream& out, std::ostream& err,
+                        std::size_t width = 1);
 
     SessionStep Begin() override;
     SessionStep OnResult(const MessageBlock& result) override;

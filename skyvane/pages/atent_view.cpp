@@ -18,63 +18,40 @@ CAtEntView::CAtEntView(PageHost& host, QWidget* parent)
 
 CAtEntView::~CAtEntView() = default;
 
+// Automatic registration is one request; an ACL batch runs as many access
+// points at once as the other batches.
 void CAtEntView::AutoRegister() {
-    StartBatch(ui_->id1034, AutoRegisterFailureStops, QueueAutoRegister, msg::kAutoRegistering);
+    StartBatch(ui_->id1034, BatchQueue(AutoRegisterFailureStops), QueueAutoRegister,
+               msg::kAutoRegistering);
 }
 
 void CAtEntView::AddAcl() {
-    StartBatch(ui_->id1037, AclFailureStops, QueueAclAddition, msg::kAddingAcl);
+    StartBatch(ui_->id1037, BatchQueue(AclFailureStops, Host().BatchWidth()), QueueAclAddition,
+               msg::kAddingAcl);
 }
 
-void CAtEntView::StartBatch(QPushButton* button, BatchStopRule stopRule,
+void CAtEntView::StartBatch(QPushButton* button, BatchQueue batch,
                             int (*queue)(const SelectedRows&, BatchQueue&), int progress) {
     SetDefaultButton(button);
     List().setFocus();
-    batch_.emplace(std::move(stopRule));
+    batch_.emplace(std::move(batch));
     if (const int message = queue(List().Selection(), *batch_)) {
         ShowStopMessage(message);
         return;
     }
     Host().OpenProgress(SkyvaneStrings().Text(progress));
-    Post(batch_->Start());
-}
-
-void CAtEntView::Post(std::vector<BatchPost> posts) {
-    for (BatchPost& post : posts) {
-        List().SetResult(post.row.ip, {});
-        Host().PostRequest(std::move(post.block));
-    }
+    PostBatch(batch_->Start());
 }
 
 void CAtEntView::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartAutoRegister) ||
-        result.code == code::ResultOf(code::kStartAclAdd)) {
-        OnBatchResult(result);
+        result.code == code::ResultOf(code::kStartAclAdd) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm)) {
+        if (batch_)
+            ApplyBatchStep(batch_->OnResult(result));
         return;
     }
     OnSearchResult(result);
-}
-
-void CAtEntView::OnBatchResult(const MessageBlock& result) {
-    if (!batch_)
-        return;
-    BatchStep step = batch_->OnResult(result);
-    if (step.mark)
-        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
-    switch (step.outcome) {
-    case BatchStep::Outcome::Continue:
-        Post(std::move(step.posts));
-        break;
-    case BatchStep::Outcome::Finished:
-        Host().CloseProgress();
-        break;
-    case BatchStep::Outcome::Stopped:
-        Host().CloseProgress();
-        ShowStopMessage(step.messageId);
-        break;
-    case BatchStep::Outcome::Ignored:
-        break;
-    }
 }
 
 } // namespace skyvane

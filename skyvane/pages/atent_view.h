@@ -34,11 +34,9 @@ protected:
 
 private:
     // Queues the batch with `queue` (a message refuses the selection), then
-    // opens the progress dialog with `progress` and posts the first request.
-    void StartBatch(QPushButton* button, BatchStopRule stopRule,
+    // opens the progress dialog with `progress` and posts the first requests.
+    void StartBatch(QPushButton* button, BatchQueue batch,
                     int (*queue)(const SelectedRows&, BatchQueue&), int progress);
-    void Post(std::vector<BatchPost> posts);
-    void OnBatchResult(const MessageBlock& result);
 
     std::unique_ptr<Ui::AtEntView> ui_;
     std::optional<BatchQueue> batch_;

@@ -51,6 +51,7 @@ public:
     void CloseProgress() override;
     void ActivatePage(int page) override;
     void HandOverIpChange(const IpChangeTarget& target) override;
+    std::size_t BatchWidth() const override { return worker_->Width(); }
     const std::string& ProgramDirectory() const override { return settings_.programDirectory; }
     QWidget& Frame() override { return *this; }
 

@@ -79,19 +79,19 @@ ChosenFile COptView::EditFile() {
 }
 
 void COptView::SaveBatch() {
-    batch_ = BatchQueue(SaveOrFirmwareFailureStops);
+    batch_ = BatchQueue(SaveOrFirmwareFailureStops, Host().BatchWidth());
     FocusList();
     Run(PlanSaveBatch(List().Selection(), batch_));
 }
 
 void COptView::UpdateBatch() {
-    batch_ = BatchQueue(UpdateFailureStops);
+    batch_ = BatchQueue(UpdateFailureStops, Host().BatchWidth());
     FocusList();
     Run(PlanUpdateBatch(List().Selection(), EditFile(), batch_));
 }
 
 void COptView::FirmwareBatch() {
-    batch_ = BatchQueue(SaveOrFirmwareFailureStops);
+    batch_ = BatchQueue(SaveOrFirmwareFailureStops, Host().BatchWidth());
     FocusList();
     Run(PlanFirmwareBatch(List().Selection(), EditFile(), settings_, batch_));
 }
@@ -120,7 +120,8 @@ void COptView::HandOver(const CordivoHandOver& handset) {
 void COptView::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSaveSettings) ||
         result.code == code::ResultOf(code::kStartRestoreSettings) ||
-        result.code == code::ResultOf(code::kStartFirmware)) {
+        result.code == code::ResultOf(code::kStartFirmware) ||
+        result.code == code::ResultOf(code::kStartRestartConfirm)) {
         ApplyBatchStep(batch_.OnResult(result));
         return;
     }

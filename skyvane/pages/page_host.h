@@ -7,6 +7,7 @@
 #include "skyvane/forms/ip_change_form.h"
 #include "skyvane/operations/message_block.h"
 
+#include <cstddef>
 #include <string>
 
 class QWidget;
@@ -29,6 +30,9 @@ public:
     virtual void ActivatePage(int page) = 0;
     // Fills the IP address change page with the device and activates it.
     virtual void HandOverIpChange(const IpChangeTarget& target) = 0;
+
+    // How many blocks of a batch the pages post at once ([PARALLEL] DEVICES).
+    virtual std::size_t BatchWidth() const = 0;
 
     virtual const std::string& ProgramDirectory() const = 0;
     // The main frame: hidden while Cordivo runs.

@@ -1,8 +1,6 @@
 #include "skyvane/pages/wep_view.h"
 
 #include "common/qt/qt_text.h"
-#include "common/settings/shared_settings.h"
-#include "skyvane/forms/batch_width.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
@@ -44,9 +42,7 @@ CWepView::CWepView(PageHost& host, QWidget* parent)
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::WepView>()),
       keyValidator_(new KeyValidator(this)),
       copyKey_(new QAction(QString::fromUtf8("暗号ｷｰをｺﾋﾟｰ(&C)"), this)),
-      pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)),
-      batch_(EncryptionFailureStops, ReadBatchWidth(std::filesystem::path(host.ProgramDirectory()) /
-                                                    kit::kSettingsFileName)) {
+      pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)) {
     ui_->setupUi(this);
     ui_->id1016->setBuddy(ui_->id1025);
     ui_->labelKey->setBuddy(ui_->id1013);
@@ -145,6 +141,7 @@ void CWepView::PasteKey() {
 
 void CWepView::StartBatch() {
     const std::string key = kit::ToCp932ForCheck(ui_->id1013->text());
+    batch_ = BatchQueue(EncryptionFailureStops, Host().BatchWidth());
     const int message =
         QueueEncryptionBatch(List().Selection(), CheckedBand(), SelectedType(), key, batch_);
     if (message != 0) {

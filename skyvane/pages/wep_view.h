@@ -53,7 +53,7 @@ private:
     QAction* copyKey_;
     QAction* pasteKey_;
     BandMode bandMode_ = BandMode::Both;
-    BatchQueue batch_; // as many devices at once as [PARALLEL] DEVICES says
+    BatchQueue batch_{EncryptionFailureStops};
 };
 
 } // namespace skyvane

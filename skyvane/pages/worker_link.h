@@ -16,6 +16,8 @@ public:
     virtual void Post(MessageBlockPtr block) = 0;
     // ActiveView: the page that receives results and progress.
     virtual void SetActiveView(ResultSink* view) = 0;
+    // How many blocks of a batch can be out at once.
+    virtual std::size_t Width() const = 0;
 };
 
 class ThreadWorkerLink : public WorkerLink {
@@ -31,6 +33,7 @@ public:
     void Stop() override { thread_.stop(); }
     void Post(MessageBlockPtr block) override { thread_.post(std::move(block)); }
     void SetActiveView(ResultSink* view) override { thread_.setActiveView(view); }
+    std::size_t Width() const override { return thread_.width(); }
 
 private:
     CCommunicatePool thread_;

@@ -28,6 +28,7 @@ public:
     void Stop() override {}
     void Post(MessageBlockPtr) override {}
     void SetActiveView(ResultSink*) override {}
+    std::size_t Width() const override { return 1; }
 };
 
 DeviceRecord Device(int kind, const char* ip, const char* mac, const char* name, int signal,

@@ -2,8 +2,9 @@
 # skyvane-cli against simulated devices in the private test LAN (run by
 # tools/testlan/testlan.sh):
 #   diagram CLI   the connection diagram of both bands, exactly as expected
-#   acl CLI       a handset added to the ACL of three access points: each
-#                 one's saved settings list the handset afterwards
+#   acl CLI [N]   a handset added to the ACL of three access points (N at
+#                 once, default one at a time): each one's saved settings list
+#                 the handset afterwards
 set -uo pipefail
 
 if [ -n "${TESTLAN_SKIP:-}" ] || [ -z "${TESTLAN_PC_NS:-}" ]; then
@@ -14,6 +15,7 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=$1
 cli=$2
+parallel=(${3:+--parallel "$3"})
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case "$mode" in
@@ -26,10 +28,11 @@ case "$mode" in
     kit_dir=$(dirname "$cli")
     tag="e2e$$"
     trap 'rm -f "$kit_dir"/AP20"$tag"*.txt' EXIT
-    out=$("$cli" acl --select 10.77.0.13,10.77.0.14,10.77.0.11,10.77.0.12 2>"$TESTLAN_DIR/acl.err") ||
-      fail "acl failed: $(cat "$TESTLAN_DIR/acl.err")"
+    out=$("$cli" "${parallel[@]}" acl --select 10.77.0.13,10.77.0.14,10.77.0.11,10.77.0.12 \
+      2>"$TESTLAN_DIR/acl.err") || fail "acl failed: $(cat "$TESTLAN_DIR/acl.err")"
+    # Rows are printed as they end, which in parallel is in any order.
     expected=$'10.77.0.11 AP2 OK\n10.77.0.12 AP2 OK\n10.77.0.13 AP2 OK'
-    [ "$out" = "$expected" ] || fail "acl printed: $out"
+    [ "$(sort <<<"$out")" = "$expected" ] || fail "acl printed: $out"
     grep -q '"set acl allow 00:80:45:12:00:d4"' "$TESTLAN_DIR/apc.jsonl" || fail "AP-C got no ACL line"
     for ap in 11 12 13; do
       "$cli" save --ip "10.77.0.$ap" --kind AP2 --user admin --password pw \

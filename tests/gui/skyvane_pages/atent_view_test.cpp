@@ -159,5 +159,31 @@ TEST_F(AtEntViewTest, RegistrationOfTheSelectedAccessPoint) {
     EXPECT_EQ(messages.Texts().back(), Text(msg::kNetworkFailed));
 }
 
+// Three access points at once: all go out together, none waits, and the
+// confirmation at the end marks the one not seen "NG" without a message (a
+// failed access point never stops an ACL batch).
+TEST_F(AtEntViewTest, AParallelAclBatchConfirmsTheRestartsAtItsEnd) {
+    host.batchWidth = 3;
+    view.List().SelectRows({5, 1, 2, 3});
+    Press("id1037");
+    ASSERT_EQ(host.posted.size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::get<ConsoleRequest>(host.posted[i]->request).waitForRestart, 0) << i;
+    Answer(code::kStartAclAdd, "10.0.0.3", true);
+    Answer(code::kStartAclAdd, "10.0.0.2", true);
+    Answer(code::kStartAclAdd, "10.0.0.4", false, msg::kSetAgain);
+    ASSERT_EQ(host.posted.size(), 4U);
+    ASSERT_EQ(host.posted[3]->code, code::kStartRestartConfirm);
+    EXPECT_EQ(host.posted[3]->devices.size(), 2U) << "only the access points that restarted";
+    EXPECT_TRUE(host.progress);
+
+    auto notSeen = Result(code::kStartRestartConfirm, false, msg::kCheckConnection);
+    notSeen->devices = {Device(kKindDualBandAccessPoint, "10.0.0.3", "0080451200a3")};
+    view.Deliver(std::move(notSeen));
+    EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"", "OK", "NG", "NG", "", ""}));
+    EXPECT_FALSE(host.progress);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 } // namespace
 } // namespace skyvane

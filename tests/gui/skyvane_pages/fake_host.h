@@ -27,6 +27,7 @@ public:
     void CloseProgress() override { progress.reset(); }
     void ActivatePage(int page) override { activated.push_back(page); }
     void HandOverIpChange(const IpChangeTarget& target) override { handedOver = target; }
+    std::size_t BatchWidth() const override { return batchWidth; }
     const std::string& ProgramDirectory() const override { return programDirectory_; }
     QWidget& Frame() override { return frame; }
 
@@ -34,6 +35,7 @@ public:
     std::optional<std::string> progress; // the open progress dialog's text
     std::vector<int> activated;
     std::optional<IpChangeTarget> handedOver;
+    std::size_t batchWidth = 1;
     QWidget frame;
 
 private:

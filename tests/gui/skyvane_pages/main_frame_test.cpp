@@ -37,6 +37,7 @@ public:
     void Stop() override { record_.stopped = true; }
     void Post(MessageBlockPtr block) override { record_.posted.push_back(block->code); }
     void SetActiveView(ResultSink* view) override { record_.activeView = view; }
+    std::size_t Width() const override { return 1; }
 
 private:
     Record& record_;

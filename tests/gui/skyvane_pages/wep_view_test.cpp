@@ -237,5 +237,52 @@ TEST_F(WepViewTest, OnlyTheLastBlockWaitsAndTheEndClosesTheProgress) {
     EXPECT_EQ(ResultOf(1), QStringLiteral("OK"));
 }
 
+// [PARALLEL] DEVICES 3: the first three blocks go out together, none waits for
+// its restart, each result refills the free place; when all have ended one
+// confirmation looks for the restarted access points (not the station) and
+// the one it did not see is marked "NG" and stops the batch with its message.
+TEST_F(WepViewTest, AParallelBatchConfirmsEveryRestartOnceAtItsEnd) {
+    host.batchWidth = 3;
+    Deliver({Device(kKindStation, "10.0.0.12"), Device(kKindDualBandAccessPoint, "10.0.0.21"),
+             Device(kKindDualBandAccessPoint, "10.0.0.22"),
+             Device(kKindDualBandAccessPoint, "10.0.0.23")});
+    view.List().SelectRows({0, 1, 2, 3});
+    SelectType("無効");
+    Press("id1011");
+    ASSERT_EQ(host.posted.size(), 3u);
+    EXPECT_EQ(Posted(0).ip, "10.0.0.12");
+    EXPECT_EQ(Posted(1).ip, "10.0.0.21");
+    EXPECT_EQ(Posted(2).ip, "10.0.0.22");
+    view.Deliver(EncryptionResult("10.0.0.12", true));
+    ASSERT_EQ(host.posted.size(), 4u);
+    EXPECT_EQ(Posted(3).ip, "10.0.0.23");
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Posted(i).waitForRestart, 0) << i;
+    view.Deliver(EncryptionResult("10.0.0.22", true));
+    view.Deliver(EncryptionResult("10.0.0.21", true));
+    EXPECT_EQ(host.posted.size(), 4u);
+    view.Deliver(EncryptionResult("10.0.0.23", true));
+
+    ASSERT_EQ(host.posted.size(), 5u);
+    const MessageBlock& confirm = *host.posted[4];
+    EXPECT_EQ(confirm.code, code::kStartRestartConfirm);
+    std::vector<std::string> looked;
+    for (const DeviceRecord& device : confirm.devices)
+        looked.push_back(device.ip);
+    EXPECT_EQ(looked, (std::vector<std::string>{"10.0.0.22", "10.0.0.21", "10.0.0.23"}));
+    EXPECT_TRUE(host.progress);
+    EXPECT_EQ(ResultOf(1), QStringLiteral("OK"));
+
+    auto notSeen = Result(code::kStartRestartConfirm, false, msg::kCheckConnection);
+    notSeen->devices = {Device(kKindDualBandAccessPoint, "10.0.0.22")};
+    view.Deliver(std::move(notSeen));
+    EXPECT_EQ(ResultOf(0), QStringLiteral("OK"));
+    EXPECT_EQ(ResultOf(1), QStringLiteral("NG"));
+    EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    EXPECT_EQ(ResultOf(3), QStringLiteral("OK"));
+    EXPECT_FALSE(host.progress);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kCheckConnection)});
+}
+
 } // namespace
 } // namespace skyvane

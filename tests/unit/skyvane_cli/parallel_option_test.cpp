@@ -6,8 +6,9 @@
 namespace skyvane::cli {
 namespace {
 
-// --parallel N before a batch command: 1..100 blocks at once; not given, 0
-// (the settings file decides); a command of one request does not take it.
+// --parallel N with a batch command (encrypt, options, acl): 1..100 blocks at
+// once; not given, 0 (the settings file decides); a command of one request
+// does not take it.
 TEST(ParallelOption, AcceptsOneToOneHundredBeforeABatchCommand) {
     struct Case {
         const char* line;
@@ -24,6 +25,11 @@ TEST(ParallelOption, AcceptsOneToOneHundredBeforeABatchCommand) {
         {"--parallel many encrypt --band a --type none --select 10.0.0.1", false, 0},
         {"encrypt --band a --type none --select 10.0.0.1 --parallel", false, 0},
         {"--parallel 2 save --ip 10.0.0.1 --kind AP --user u --password p --file f.txt", false, 0},
+        {"options save --select 10.0.0.1,10.0.0.2 --parallel 3", true, 3},
+        {"--parallel 5 acl --select 10.0.0.1,10.0.0.2", true, 5},
+        {"acl --select 10.0.0.1,10.0.0.2 --parallel 101", false, 0},
+        {"--parallel 5 autoreg --select 10.0.0.1", false, 0},
+        {"--parallel 5 diagram", false, 0},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words;
