@@ -46,61 +46,19 @@ Step AclAddOperation::onSessionText(std::string_view text) {
 }
 
 Step AclAddOperation::onSessionTimer() {
-    switch (state()) {
-    case kQuitting:
-        return fail(msg::kCancelled);
-    case kRestarting:
-        if (request().kind != 1 && request().kind != 8)
-            return succeed(request().ip);
-        if (!port().discoveryOpen())
-            return fail(msg::kNetworkFailed);
-        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
-    case kConfirming:
-        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
-    default: // no answer, or no close after "reboot"
-        return fail(msg::kNetworkFailed);
-    }
+    return rebootTimer(kRebootStates);
 }
 
 Step AclAddOperation::onSessionCancel() {
-    switch (state()) {
-    case kSending:
-        if (!sendLine("quit"))
-            return fail(msg::kCancelled);
-        restartTimer(kAnswerMs);
-        setState(kQuitting);
-        return Step::Running;
-    case kQuitting:
-        return Step::Running;
-    default:
-        return fail(msg::kCancelled);
-    }
+    return cancelWithQuit(kRebootStates);
 }
 
 Step AclAddOperation::onSessionClosed(int) {
-    switch (state()) {
-    case kQuitting:
-        return fail(msg::kCancelled);
-    case kRebooting:
-        port().stopTimer();
-        port().consoleClose();
-        if (request().waitForRestart != 1)
-            return succeed(request().ip);
-        beginRestartWait(kRestartStates);
-        return Step::Running;
-    case kRestarting:
-    case kConfirming:
-        return Step::Running;
-    default:
-        return fail(msg::kNetworkFailed);
-    }
+    return closedAfterReboot(kRebootStates);
 }
 
 Step AclAddOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kConfirming && reply.is(Command::SearchReply) &&
-        ToDeviceRecord(reply).ip == request().ip)
-        return succeed(request().ip);
-    return Step::Running;
+    return restartedDeviceReply(kRebootStates, reply);
 }
 
 } // namespace skyvane

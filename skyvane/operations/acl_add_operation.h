@@ -19,7 +19,8 @@ public:
         kRestarting = 7,
         kConfirming = 8,
     };
-    static constexpr RestartStates kRestartStates{kRestarting, kConfirming};
+    static constexpr RebootStates kRebootStates{
+        kSending, kQuitting, kRebooting, {kRestarting, kConfirming}};
     static constexpr std::size_t kMaxCommands = 8;
     // An answer that grows beyond this without a prompt is given up.
     static constexpr std::size_t kMaxAnswerBytes = 1 << 16;

@@ -76,4 +76,52 @@ Step ConsoleOperation::onSessionClosed(int) {
     return fail(msg::kNetworkFailed);
 }
 
+Step ConsoleOperation::cancelWithQuit(const RebootStates& states) {
+    if (state() == states.cancelling)
+        return Step::Running;
+    if (state() != states.sending || !sendLine("quit"))
+        return fail(msg::kCancelled);
+    restartTimer(kAnswerMs);
+    setState(states.cancelling);
+    return Step::Running;
+}
+
+Step ConsoleOperation::closedAfterReboot(const RebootStates& states) {
+    if (state() == states.cancelling)
+        return fail(msg::kCancelled);
+    if (state() == states.restart.waiting || state() == states.restart.searching)
+        return Step::Running;
+    if (state() != states.rebooting)
+        return fail(msg::kNetworkFailed);
+    port().stopTimer();
+    port().consoleClose();
+    if (request().waitForRestart != 1)
+        return succeed(request().ip);
+    beginRestartWait(states.restart);
+    return Step::Running;
+}
+
+Step ConsoleOperation::rebootTimer(const RebootStates& states) {
+    if (state() == states.cancelling)
+        return fail(msg::kCancelled);
+    if (state() == states.restart.waiting) {
+        if (request().kind == 2)
+            return succeed(request().ip);
+        if (!port().discoveryOpen())
+            return fail(msg::kNetworkFailed);
+        return confirmRestartTick(states.restart, msg::kCheckConnection);
+    }
+    if (state() == states.restart.searching)
+        return confirmRestartTick(states.restart, msg::kCheckConnection);
+    return fail(msg::kNetworkFailed); // no answer, or no close after "reboot"
+}
+
+Step ConsoleOperation::restartedDeviceReply(const RebootStates& states,
+                                            const DiscoveryReply& reply) {
+    if (state() == states.restart.searching && reply.is(Command::SearchReply) &&
+        ToDeviceRecord(reply).ip == request().ip)
+        return succeed(request().ip);
+    return Step::Running;
+}
+
 } // namespace skyvane

@@ -45,6 +45,28 @@ protected:
 
     bool loggedIn() const { return loggedIn_; }
 
+    // The end that the operations share which restart their device with
+    // "reboot" after their command lines, in each one's own state numbers.
+    struct RebootStates {
+        int sending;           // command lines going out
+        int cancelling;        // "quit" sent after a cancel
+        int rebooting;         // "reboot" sent
+        RestartStates restart; // the wait flag's 25 s wait and search windows
+    };
+    // A cancel while sending sends "quit" and waits for the close (2000 ms);
+    // any other cancel ends with 118.
+    Step cancelWithQuit(const RebootStates& states);
+    // The close after "quit" ends with 118; after "reboot" with success, or
+    // with the wait flag starts the restart wait; while waiting or searching
+    // it changes nothing; any other close is 105.
+    Step closedAfterReboot(const RebootStates& states);
+    // The timer after the command lines: "quit" unanswered is 118; after the
+    // restart wait a station succeeds (it is not searched for) and an access
+    // point is searched for until seen (106 when not); else 105.
+    Step rebootTimer(const RebootStates& states);
+    // A search reply from the restarted device ends the operation in success.
+    Step restartedDeviceReply(const RebootStates& states, const DiscoveryReply& reply);
+
 private:
     Step start(const MessageBlock& block);
     bool inLogin() const { return state() >= kAwaitLogin && state() <= kAwaitPrompt && !loggedIn_; }

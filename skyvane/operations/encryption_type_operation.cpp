@@ -118,62 +118,21 @@ Step EncryptionTypeOperation::passphraseDialogue() {
 }
 
 Step EncryptionTypeOperation::onSessionTimer() {
-    switch (state()) {
-    case kCancelling:
-        return fail(msg::kCancelled);
-    case kWaitingRestart:
-        if (request().kind == 2)
-            return succeed(request().ip); // a station is not searched for
-        if (!port().discoveryOpen())
-            return fail(msg::kNetworkFailed);
-        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
-    case kSearching:
-        return confirmRestartTick(kRestartStates, msg::kCheckConnection);
-    default: // no answer, or no close after "reboot"
-        return fail(msg::kNetworkFailed);
-    }
+    return rebootTimer(kRebootStates);
 }
 
 Step EncryptionTypeOperation::onSessionCancel() {
-    switch (state()) {
-    case kSending:
+    if (state() == kSending)
         answer_.Clear();
-        if (!sendLine("quit"))
-            return fail(msg::kCancelled);
-        restartTimer(kAnswerMs);
-        setState(kCancelling);
-        return Step::Running;
-    case kCancelling:
-        return Step::Running;
-    default:
-        return fail(msg::kCancelled);
-    }
+    return cancelWithQuit(kRebootStates);
 }
 
 Step EncryptionTypeOperation::onSessionClosed(int) {
-    switch (state()) {
-    case kCancelling:
-        return fail(msg::kCancelled);
-    case kRebooting:
-        port().stopTimer();
-        port().consoleClose();
-        if (request().waitForRestart != 1)
-            return succeed(request().ip);
-        beginRestartWait(kRestartStates);
-        return Step::Running;
-    case kWaitingRestart:
-    case kSearching:
-        return Step::Running;
-    default:
-        return fail(msg::kNetworkFailed);
-    }
+    return closedAfterReboot(kRebootStates);
 }
 
 Step EncryptionTypeOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kSearching && reply.is(Command::SearchReply) &&
-        ToDeviceRecord(reply).ip == request().ip)
-        return succeed(request().ip);
-    return Step::Running;
+    return restartedDeviceReply(kRebootStates, reply);
 }
 
 } // namespace skyvane

@@ -23,7 +23,8 @@ public:
         kWaitingRestart = 7,
         kSearching = 8,
     };
-    static constexpr RestartStates kRestartStates{kWaitingRestart, kSearching};
+    static constexpr RebootStates kRebootStates{
+        kSending, kCancelling, kRebooting, {kWaitingRestart, kSearching}};
     static constexpr int kPassphraseConfirmMs = 5000;
     // A start block holds at most eight command lines of 127 bytes.
     static constexpr std::size_t kMaxCommands = 8;

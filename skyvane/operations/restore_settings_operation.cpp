@@ -171,76 +171,22 @@ Step RestoreSettingsOperation::nextCommand() {
     return send(command);
 }
 
-Step RestoreSettingsOperation::search() {
-    if (!port().discoverySend(BuildSearchRequest(), {}))
-        return fail(msg::kNetworkFailed);
-    restartTimer(kAnswerMs);
-    return Step::Running;
-}
-
 Step RestoreSettingsOperation::onSessionTimer() {
-    switch (state()) {
-    case kCancelling:
-        return fail(msg::kCancelled);
-    case kWaitingRestart:
-        if (request().kind == 2)
-            return succeed(request().ip); // a station is not searched for
-        if (!port().discoveryOpen())
-            return fail(msg::kNetworkFailed);
-        setState(kSearching);
-        return search();
-    case kSearching:
-        if (searchRetries_ >= kMaxSearchRetries)
-            return fail(msg::kCheckConnection);
-        ++searchRetries_;
-        return search();
-    default: // no answer, or no close after "reboot"
-        return fail(msg::kNetworkFailed);
-    }
+    return rebootTimer(kRebootStates);
 }
 
 Step RestoreSettingsOperation::onSessionCancel() {
-    switch (state()) {
-    case kSending:
+    if (state() == kSending)
         clearAnswer();
-        if (!sendLine("quit"))
-            return fail(msg::kCancelled);
-        restartTimer(kAnswerMs);
-        setState(kCancelling);
-        return Step::Running;
-    case kCancelling:
-        return Step::Running;
-    default:
-        return fail(msg::kCancelled);
-    }
+    return cancelWithQuit(kRebootStates);
 }
 
 Step RestoreSettingsOperation::onSessionClosed(int) {
-    switch (state()) {
-    case kCancelling:
-        return fail(msg::kCancelled);
-    case kRebooting:
-        port().stopTimer();
-        port().consoleClose();
-        if (request().waitForRestart != 1)
-            return succeed(request().ip);
-        progress(msg::kRestarting);
-        restartTimer(kRestartWaitMs);
-        setState(kWaitingRestart);
-        return Step::Running;
-    case kWaitingRestart:
-    case kSearching:
-        return Step::Running;
-    default:
-        return fail(msg::kNetworkFailed);
-    }
+    return closedAfterReboot(kRebootStates);
 }
 
 Step RestoreSettingsOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kSearching && reply.is(Command::SearchReply) &&
-        ToDeviceRecord(reply).ip == request().ip)
-        return succeed(request().ip);
-    return Step::Running;
+    return restartedDeviceReply(kRebootStates, reply);
 }
 
 } // namespace skyvane

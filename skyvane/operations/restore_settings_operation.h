@@ -28,8 +28,8 @@ public:
         kSearching = 8,
     };
     static constexpr int kPassphraseConfirmMs = 5000;
-    static constexpr int kRestartWaitMs = 25000;
-    static constexpr int kMaxSearchRetries = 7;
+    static constexpr RebootStates kRebootStates{
+        kSending, kCancelling, kRebooting, {kWaitingRestart, kSearching}};
 
     RestoreSettingsOperation(OperationPort& port, std::filesystem::path programDirectory);
 
@@ -52,7 +52,6 @@ private:
     Step sendSetting(std::string_view text);
     Step runDialogue(std::string_view text);
     Step nextCommand();
-    Step search();
     std::string_view listCommand(std::string_view accessPointCommand) const;
 
     DeviceFilter filter_ = DeviceFilter::AccessPoint;
@@ -62,7 +61,6 @@ private:
     Dialogue dialogue_ = Dialogue::None;
     bool dialogueSetSent_ = false; // "set radiussecret" / "set passphrase" went out
     std::string oldSecret_, newSecret_;
-    int searchRetries_ = 0;
 };
 
 } // namespace skyvane
