@@ -11,6 +11,7 @@
 #include "skyvane/pages/device_list_ctrl.h"
 #include "skyvane/pages/opt_view.h"
 #include "tests/gui/skyvane_pages/fake_host.h"
+#include "tests/support/device_records.h"
 #include "tests/support/temp_dir.h"
 
 #include <QFileDialog>
@@ -25,15 +26,7 @@ namespace {
 using test::FakeHost;
 using test::Result;
 
-DeviceRecord Device(int kind, std::string ip, std::string mac) {
-    DeviceRecord d;
-    d.kind = kind;
-    d.ip = std::move(ip);
-    d.mac = std::move(mac);
-    d.user = "admin";
-    d.password = "pw";
-    return d;
-}
+using test::Device;
 
 std::string Text(int id) {
     return SkyvaneStrings().Text(id);

@@ -5,6 +5,7 @@
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/options_session.h"
 #include "skyvane/operations/skyvane_strings.h"
+#include "tests/support/device_records.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -59,15 +60,7 @@ TEST(OptionsCommandLine, AcceptsAndRejects) {
               (std::filesystem::current_path() / "v.ipc").string());
 }
 
-DeviceRecord Device(int kind, std::string ip, std::string mac) {
-    DeviceRecord d;
-    d.kind = kind;
-    d.ip = std::move(ip);
-    d.mac = std::move(mac);
-    d.user = "admin";
-    d.password = "pw";
-    return d;
-}
+using skyvane::test::Device;
 
 std::string Message(int id) {
     return std::to_string(id) + ' ' + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + '\n';

@@ -2,6 +2,7 @@
 #include "skyvane/cli/registration_command.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
+#include "tests/support/device_records.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,15 +10,7 @@
 namespace skyvane::cli {
 namespace {
 
-DeviceRecord Device(int kind, std::string ip, std::string mac) {
-    DeviceRecord d;
-    d.kind = kind;
-    d.ip = std::move(ip);
-    d.mac = std::move(mac);
-    d.user = "admin";
-    d.password = "pw";
-    return d;
-}
+using skyvane::test::Device;
 
 MessageBlockPtr Search() {
     auto result = MessageBlock::Make(code::ResultOf(code::kStartSearch));
