@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -206,26 +207,6 @@ int ReadProfileInt(const std::filesystem::path& file, std::string_view section,
         return defaultValue;
     }
     return ParseProfileInteger(*value);
-}
-
-std::vector<ProfileEntry> ReadProfileSection(const std::filesystem::path& file,
-                                             std::string_view section) {
-    std::vector<ProfileEntry> entries;
-    const auto text = ReadWholeFile(file);
-    if (!text) {
-        return entries;
-    }
-    const auto lines = SplitLines(*text);
-    const auto range = FindSection(lines, section);
-    if (!range) {
-        return entries;
-    }
-    for (std::size_t i = range->first; i < range->last; ++i) {
-        if (lines[i].kind != Line::Kind::Blank) {
-            entries.push_back({std::string(lines[i].name), std::string(lines[i].value)});
-        }
-    }
-    return entries;
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,

@@ -6,7 +6,7 @@
 //    section is the one used, and within it the first matching key;
 //  - whitespace around section names, keys and values is trimmed on read, and
 //    a value enclosed in a matching pair of double or single quotes loses them
-//    (string and integer reads; a whole-section read keeps values as written);
+//    (string and integer reads);
 //  - a missing file, section or key gives the caller's default;
 //  - a write creates the file, the section or the key as needed, replaces only
 //    the line of the key it writes and leaves every other line byte for byte,
@@ -17,15 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kit {
-
-struct ProfileEntry {
-    std::string key;
-    std::string value;
-    bool operator==(const ProfileEntry&) const = default;
-};
 
 // GetPrivateProfileString: the value, or `defaultValue` when the file, section
 // or key is missing.
@@ -37,12 +30,6 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // the digits up to the first other character (none: 0), wrapping at 32 bits.
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section,
                    std::string_view key, int defaultValue);
-
-// GetPrivateProfileSection: the section's lines in file order, blank lines
-// skipped; a line without "=" is an entry with that line as key and an empty
-// value. Empty when the file or section is missing.
-std::vector<ProfileEntry> ReadProfileSection(const std::filesystem::path& file,
-                                             std::string_view section);
 
 // WritePrivateProfileString; false when the file could not be written.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,

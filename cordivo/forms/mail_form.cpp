@@ -1,12 +1,10 @@
 #include "cordivo/forms/mail_form.h"
 
 #include "common/text/cp932.h"
+#include "cordivo/data/name_characters.h"
 
 namespace kit {
 namespace {
-
-// The single-byte characters a name may not hold, in the phone book's order.
-constexpr std::string_view kForbiddenInName = "!\"$%&'+,/:;<=>?^`~[\\]{|}";
 
 // Calls `onByte` for each single byte of `cp932`; double-byte characters are
 // skipped as a pair (their second byte may look like "\" or "n").
@@ -25,13 +23,14 @@ template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte o
     return true;
 }
 
-// A name holds no character of the forbidden set and, so that it stays on
-// its line of the data file, no control byte.
+// A name holds none of the phone book's forbidden signs and, so that it stays
+// on its line of the data file, no control byte.
 bool IsValidName(std::string_view name) {
-    return EverySingleByte(name, [](unsigned char byte) {
-        return kForbiddenInName.find(static_cast<char>(byte)) == std::string_view::npos &&
-               byte >= 0x20 && byte != 0x7F && byte != static_cast<unsigned char>(kNoCp932Form);
-    });
+    return !cordivo::HasForbiddenNameCharacter(name) &&
+           EverySingleByte(name, [](unsigned char byte) {
+               return byte >= 0x20 && byte != 0x7F &&
+                      byte != static_cast<unsigned char>(kNoCp932Form);
+           });
 }
 
 // Length, then every byte printable ASCII (space included).

@@ -63,15 +63,6 @@ TEST(PrivateProfile, Integers) {
     }
 }
 
-TEST(PrivateProfile, WholeSection) {
-    TempDir dir;
-    const auto file =
-        dir.Write("s.ini", "[Tel]\r\n\r\n 001 = \"a\" \r\nloose line\r\n[Next]\r\nx=1\r\n");
-    EXPECT_EQ(ReadProfileSection(file, "tel"),
-              (std::vector<ProfileEntry>{{"001", "\"a\""}, {"loose line", ""}}));
-    EXPECT_TRUE(ReadProfileSection(file, "Absent").empty());
-}
-
 TEST(PrivateProfile, WritesKeepOtherLines) {
     struct Case {
         const char* name;
