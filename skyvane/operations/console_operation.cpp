@@ -105,8 +105,8 @@ Step ConsoleOperation::rebootTimer(const RebootStates& states) {
     if (state() == states.cancelling)
         return fail(msg::kCancelled);
     if (state() == states.restart.waiting) {
-        if (request().kind == 2)
-            return succeed(request().ip);
+        if (request().kind != 1 && request().kind != 8)
+            return succeed(request().ip); // only access points are searched for
         if (!port().discoveryOpen())
             return fail(msg::kNetworkFailed);
         return confirmRestartTick(states.restart, msg::kCheckConnection);

@@ -61,8 +61,8 @@ protected:
     // it changes nothing; any other close is 105.
     Step closedAfterReboot(const RebootStates& states);
     // The timer after the command lines: "quit" unanswered is 118; after the
-    // restart wait a station succeeds (it is not searched for) and an access
-    // point is searched for until seen (106 when not); else 105.
+    // restart wait an access point (kind 1 or 8) is searched for until seen
+    // (106 when not) and any other device succeeds; else 105.
     Step rebootTimer(const RebootStates& states);
     // A search reply from the restarted device ends the operation in success.
     Step restartedDeviceReply(const RebootStates& states, const DiscoveryReply& reply);

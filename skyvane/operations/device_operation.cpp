@@ -61,6 +61,8 @@ MessageBlockPtr RefusedStartResult(const MessageBlock& request, int messageId) {
         block->text = firmware->ip;
     else if (const auto* console = std::get_if<ConsoleRequest>(&request.request))
         block->text = console->ip;
+    else if (const auto* registration = std::get_if<AutoRegisterRequest>(&request.request))
+        block->text = registration->console.ip;
     return block;
 }
 

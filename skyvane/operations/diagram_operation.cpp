@@ -56,7 +56,9 @@ Step DiagramOperation::onDatagram(const DiscoveryReply& reply) {
 }
 
 bool DiagramOperation::servesBand(const DeviceRecord& device) const {
-    if (device.ip.empty()) // no address to ask at
+    // No device address to ask at (none, 0.0.0.0 or the broadcast address).
+    const auto ip = ParseIpv4Strict(device.ip);
+    if (!ip || *ip == 0 || *ip == 0xFFFFFFFFU)
         return false;
     if (device.kind == kKindDualBandAccessPoint)
         return true;

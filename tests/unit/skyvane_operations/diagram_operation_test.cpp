@@ -57,13 +57,15 @@ struct DiagramRun : testing::Driver<DiagramOperation> {
         start(block);
     }
     // The search window: a dual-band access point, an 802.11a one, an
-    // 802.11b/g one, a station and a handset answer.
+    // 802.11b/g one, a station, a handset and a dual-band access point that
+    // gives the broadcast address as its own (never asked) answer.
     void Search() {
         datagram(Converted(RawSearchReply(Device('Q', 0x07, 0xa1, kAp1Ip, "AP-1"))));
         datagram(Converted(RawSearchReply(Device('1', 0x01, 0xa2, kAp2Ip, "AP-2"))));
         datagram(Converted(RawSearchReply(Device('1', 0x06, 0xa3, 0x0A4D000D, "AP-3"))));
         datagram(Converted(RawSearchReply(Device('2', 0x00, 0xc1, 0x0A4D0015, "ST-1"))));
         datagram(Converted(RawSearchReply(Device('A', 0x04, 0xd1, 0x0A4D001F, "TEL-1"))));
+        datagram(Converted(RawSearchReply(Device('Q', 0x07, 0xa4, 0xFFFFFFFF, "AP-4"))));
         elapse(2000);
     }
     // Station-list requests sent so far: command word and destination.

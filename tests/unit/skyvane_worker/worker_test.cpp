@@ -147,9 +147,13 @@ TEST(Worker, AStartThatCannotRunIsAnsweredAtOnce) {
     worker.post(request(code::kStartSaveSettings, "10.0.0.1"));
     worker.post(request(code::kStartRestoreSettings, "10.0.0.2")); // meets the running save
     worker.post(request(kNoSuchOperation, "10.0.0.3"));
-    ASSERT_TRUE(WaitFor([&] { return results.size() >= 2; }));
-    worker.post(MessageBlock::Make(code::kCancel)); // reaches the save, still running
+    auto registration = MessageBlock::Make(code::kStartAutoRegister);
+    registration->request =
+        AutoRegisterRequest{ConsoleRequest{8, "10.0.0.4", "admin", "pw", "", 0}, "0080451200a4"};
+    worker.post(std::move(registration));
     ASSERT_TRUE(WaitFor([&] { return results.size() >= 3; }));
+    worker.post(MessageBlock::Make(code::kCancel)); // reaches the save, still running
+    ASSERT_TRUE(WaitFor([&] { return results.size() >= 4; }));
     worker.stop();
 
     struct Expected {
@@ -157,8 +161,10 @@ TEST(Worker, AStartThatCannotRunIsAnsweredAtOnce) {
         int messageId;
         const char* ip;
     };
-    const Expected expected[] = {
-        {0x10000205, 113, "10.0.0.2"}, {0x10000209, 113, "10.0.0.3"}, {0x10000204, 118, ""}};
+    const Expected expected[] = {{0x10000205, 113, "10.0.0.2"},
+                                 {0x10000209, 113, "10.0.0.3"},
+                                 {0x10000207, 113, "10.0.0.4"},
+                                 {0x10000204, 118, ""}};
     ASSERT_EQ(results.size(), std::size(expected));
     for (std::size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(i);
