@@ -1,9 +1,10 @@
 #pragma once
 
 // A real Cordivo link thread with what a dialog would give it: the session,
-// the result router and, as the current result window, a collector of every
-// result in arrival order.
+// the result router and, until a dialog takes the router over, a collector of
+// every result in arrival order as the current result window.
 
+#include "cordivo/dialogs/cordivo_run.h"
 #include "cordivo/transport/link_thread.h"
 #include "tests/support/link_result_collector.h"
 
@@ -24,6 +25,8 @@ public:
         session.programDirectory = std::move(programDirectory);
         router.SetCurrentResultWindow(&collector);
     }
+    LinkRun(const LinkRun&) = delete;
+    LinkRun& operator=(const LinkRun&) = delete;
 
     // Starts the link thread `Thread` (CUsbThread, CCommthread) with its
     // `config` and waits until it takes requests.
@@ -40,6 +43,15 @@ public:
     }
 
     void Post(const LinkRequest& request) { thread->Post(request); }
+
+    // The run Cordivo's dialogs take over this link.
+    CordivoRun DialogRun() {
+        CordivoRun run;
+        run.session = &session;
+        run.router = &router;
+        run.post = [this](const LinkRequest& request) { Post(request); };
+        return run;
+    }
 
     // The result after the first `before` ones, the event loop (and `poll`)
     // running while it is awaited; all zero when none came in time.

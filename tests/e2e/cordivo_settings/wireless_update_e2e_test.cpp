@@ -59,10 +59,7 @@ TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
     link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
     ASSERT_EQ(link.Request({LINK_CONNECT, 0, 0}, 10000), (LinkResult{RESULT_CONNECT, 1, 0}));
 
-    CordivoRun run;
-    run.session = &link.session;
-    run.router = &link.router;
-    run.post = [&link](const LinkRequest& request) { link.Post(request); };
+    CordivoRun run = link.DialogRun();
     ui::MessageScript messages;
     WirelessSettingsDialog dialog(run);
     dialog.show();

@@ -32,10 +32,7 @@ TEST(CordivoSerialMenuTest, ModeZeroLogsInShowsTheMenuAndLogsOut) {
     test::LinkRun link(dir.directory());
     link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
 
-    CordivoRun run;
-    run.session = &link.session;
-    run.router = &link.router;
-    run.post = [&link](const LinkRequest& request) { link.Post(request); };
+    CordivoRun run = link.DialogRun();
     ui::MessageScript messages;
     CordivoMainDialog dialog(run);
     dialog.show();
