@@ -1,7 +1,8 @@
 #pragma once
 
 // A device of a search result as the batch tests list it: its kind, IP text
-// and MAC, and the console login every simulated device of these tests has.
+// and MAC (none where the test does not look at it), and the console login
+// every simulated device of these tests has.
 
 #include "skyvane/operations/message_block.h"
 
@@ -9,7 +10,7 @@
 
 namespace skyvane::test {
 
-inline DeviceRecord Device(int kind, std::string ip, std::string mac) {
+inline DeviceRecord Device(int kind, std::string ip, std::string mac = {}) {
     DeviceRecord d;
     d.kind = kind;
     d.ip = std::move(ip);

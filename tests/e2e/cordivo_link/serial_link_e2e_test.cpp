@@ -1,15 +1,11 @@
 // The serial link thread against the handset simulator on a pseudo-terminal:
 // real port, real frames, real transfer programs moving bodies with ZMODEM.
 
-#include "common/platform/program_directory.h"
 #include "cordivo/transport/usb_thread.h"
-#include "tests/support/link_result_collector.h"
+#include "tests/support/link_run.h"
+#include "tests/support/serial_handset.h"
 #include "tests/support/temp_dir.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -32,38 +28,22 @@ void PrintTo(const LinkResult& result, std::ostream* out) {
 
 namespace {
 
-using test::LinkResultCollector;
-
 class SerialLinkE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"python3", "rz", "sz"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
-            }
+        if (const std::string tool = test::MissingTool({"python3", "rz", "sz"}); !tool.empty()) {
+            GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
         }
         // The program directory of this run: the transfer programs beside the COM link.
-        for (const char* program : {"Winlrz", "Winsz"}) {
-            fs::copy_file(fs::path(KIT_PROGRAM_DIR) / ProgramFileName(program),
-                          dir_.path() / ProgramFileName(program));
-        }
+        test::CopyTransferPrograms(dir_.path());
         fs::create_directories(store());
-        router_.SetCurrentResultWindow(&collector_);
-        session_.programDirectory = dir_.directory();
     }
 
     void TearDown() override {
-        thread_.reset();
+        link_.thread.reset();
         if (HasFailure()) {
-            for (const auto& line : simLines_) {
+            for (const auto& line : sim_.lines()) {
                 std::cerr << "simulator: " << line.toStdString() << "\n";
-            }
-        }
-        if (sim_.state() != QProcess::NotRunning) {
-            Knob("quit");
-            if (!sim_.waitForFinished(3000)) {
-                sim_.kill();
-                sim_.waitForFinished();
             }
         }
     }
@@ -71,79 +51,24 @@ protected:
     fs::path store() const { return dir_.path() / "handset"; }
 
     void StartSimulator(const QStringList& extra = {}) {
-        QStringList arguments = {QStringLiteral(KIT_HANDSET_SIM),
-                                 QStringLiteral("--dir"),
-                                 QString::fromStdString(dir_.path().string()),
-                                 QStringLiteral("--com"),
-                                 QString::number(kComPort),
-                                 QStringLiteral("--store"),
-                                 QString::fromStdString(store().string())};
-        sim_.setProcessChannelMode(QProcess::SeparateChannels);
-        sim_.start(QStringLiteral("python3"), arguments + extra);
-        ASSERT_TRUE(SimulatorSays("READY", 5000)) << sim_.readAllStandardError().toStdString();
+        ASSERT_TRUE(sim_.Start(extra)) << sim_.Errors();
     }
 
     void StartLink(std::optional<LinkTimings> timings = std::nullopt,
                    TransferProgramLimits limits = {}) {
-        LinkThread::Options options;
-        options.session = &session_;
-        options.router = &router_;
-        options.startEvent = &start_;
-        options.timings = timings;
-        thread_ = std::make_unique<CUsbThread>(
-            options, SerialLinkConfig{kComPort, dir_.directory(), limits});
-        thread_->start();
-        start_.Wait();
-    }
-
-    void Knob(const char* text) {
-        sim_.write(QByteArray(text) + '\n');
-        sim_.waitForBytesWritten(1000);
-    }
-
-    // Keeps what the simulator printed.
-    void DrainSimulator() {
-        while (sim_.canReadLine()) {
-            simLines_.push_back(QString::fromUtf8(sim_.readLine()).trimmed());
-        }
-    }
-
-    // Waits until the simulator printed a line starting with `event` after the
-    // line that the previous call found.
-    bool SimulatorSays(const char* event, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        for (;;) {
-            DrainSimulator();
-            for (; checked_ < simLines_.size(); ++checked_) {
-                if (simLines_[checked_].startsWith(QLatin1String(event))) {
-                    ++checked_;
-                    return true;
-                }
-            }
-            if (deadline.hasExpired() || sim_.state() == QProcess::NotRunning) {
-                return false;
-            }
-            sim_.waitForReadyRead(50);
-            QCoreApplication::processEvents();
-        }
+        link_.Start<CUsbThread>(SerialLinkConfig{kComPort, dir_.directory(), limits}, timings);
     }
 
     // Posts a request and waits for the next result.
     LinkResult Request(const LinkRequest& request, int timeoutMs = 20000) {
-        const std::size_t before = collector_.results.size();
-        thread_->Post(request);
+        const std::size_t before = link_.collector.results.size();
+        link_.Post(request);
         return NextResult(before, timeoutMs);
     }
 
     LinkResult NextResult(std::size_t before, int timeoutMs = 20000) {
-        const bool arrived = QTest::qWaitFor(
-            [&] {
-                sim_.waitForReadyRead(1); // keep the simulator's output flowing
-                DrainSimulator();
-                return collector_.results.size() > before;
-            },
-            timeoutMs);
-        return arrived ? collector_.results[before] : LinkResult{0, 0, 0};
+        // The simulator's output keeps flowing while the link works.
+        return link_.NextResult(before, timeoutMs, [this] { sim_.Drain(1); });
     }
 
     void Connect() { ASSERT_EQ(Request({LINK_CONNECT, 0, 0}), (LinkResult{RESULT_CONNECT, 1, 0})); }
@@ -158,14 +83,8 @@ protected:
     }
 
     test::TempDir dir_;
-    QProcess sim_;
-    std::vector<QString> simLines_;
-    std::size_t checked_ = 0;
-    LinkResultRouter router_;
-    LinkResultCollector collector_;
-    LinkSession session_;
-    StartEvent start_;
-    std::unique_ptr<CUsbThread> thread_;
+    test::HandsetSimulator sim_{dir_.path(), kComPort, store()};
+    test::LinkRun link_{dir_.directory()};
 };
 
 std::string Body(char seed, std::size_t size) {
@@ -184,11 +103,11 @@ TEST_F(SerialLinkE2E, LoginReceiveWithMelodiesSendAndLogout) {
     StartSimulator({QStringLiteral("--melodies"), QStringLiteral("ring1.mld,ring2.mld")});
     StartLink();
     Connect();
-    EXPECT_EQ(session_.handsetIdentifier, "0123456789AB");
+    EXPECT_EQ(link_.session.handsetIdentifier, "0123456789AB");
     const std::string handsetFolder = dir_.directory() + "IPCL0123456789AB/";
-    EXPECT_EQ(session_.folders.handsetFolder, handsetFolder);
+    EXPECT_EQ(link_.session.folders.handsetFolder, handsetFolder);
 
-    TransferList& list = session_.transfers;
+    TransferList& list = link_.session.transfers;
     list.count = 2;
     list.names[0] = "dat_sys_0123456789AB.ini";
     list.names[1] = "dat_tel_0123456789AB.ini";
@@ -225,10 +144,10 @@ TEST_F(SerialLinkE2E, HealthChecksWithoutTrafficAndALostHandset) {
     StartLink(quick);
     Connect();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(SimulatorSays("SENT 0306", 3000));
+        ASSERT_TRUE(sim_.Says("SENT 0306", 3000));
     }
-    EXPECT_EQ(collector_.results.size(), 1u); // only the login so far
-    Knob("silent 0306");
+    EXPECT_EQ(link_.collector.results.size(), 1u); // only the login so far
+    sim_.Knob("silent 0306");
     EXPECT_EQ(NextResult(1, 5000), (LinkResult{RESULT_LINK_LOST, 0, kErrorHealthCheck}));
 }
 
@@ -236,9 +155,9 @@ TEST_F(SerialLinkE2E, HandsetLogoutEndsTheSessionWithItsReason) {
     StartSimulator();
     StartLink();
     Connect();
-    Knob("logout 17");
+    sim_.Knob("logout 17");
     EXPECT_EQ(NextResult(1, 5000), (LinkResult{RESULT_LINK_LOST, 0, 17}));
-    EXPECT_TRUE(SimulatorSays("GOT 0304", 3000));
+    EXPECT_TRUE(sim_.Says("GOT 0304", 3000));
 }
 
 TEST_F(SerialLinkE2E, CorruptFramesAndNoiseAreDropped) {
@@ -249,7 +168,7 @@ TEST_F(SerialLinkE2E, CorruptFramesAndNoiseAreDropped) {
     Connect();
     EXPECT_EQ(Request({LINK_DISCONNECT, 0, 0}), (LinkResult{RESULT_DISCONNECT, 1, 0}));
     QTest::qWait(200);
-    EXPECT_EQ(collector_.results.size(), 2u); // each reply counted once
+    EXPECT_EQ(link_.collector.results.size(), 2u); // each reply counted once
 }
 
 TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
@@ -258,7 +177,7 @@ TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
     // A transfer program that outlives its limit is terminated.
     StartLink(std::nullopt, TransferProgramLimits{std::chrono::milliseconds(10), 150});
     Connect();
-    TransferList& list = session_.transfers;
+    TransferList& list = link_.session.transfers;
     list.count = 1;
     list.names[0] = "a.ini";
     list.paths[0] = dir_.directory() + "DATA/a.ini";
@@ -270,10 +189,10 @@ TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
         ADD_FAILURE() << "left behind: " << entry.path();
     }
 
-    Knob("clear");
-    Knob("fail 0312 45");
+    sim_.Knob("clear");
+    sim_.Knob("fail 0312 45");
     EXPECT_EQ(Request({LINK_RECEIVE_FILES, 1, 0}), (LinkResult{RESULT_RECEIVE, 0, 45}));
-    Knob("clear");
+    sim_.Knob("clear");
     EXPECT_EQ(Request({LINK_RECEIVE_FILES, 1, 0}, 30000), (LinkResult{RESULT_RECEIVE, 1, 0}));
     EXPECT_EQ(Read(dir_.path() / "DATA" / "a.ini"), "body");
 }
@@ -282,8 +201,7 @@ TEST_F(SerialLinkE2E, AHandsetThatGoesAwayIsALostLine) {
     StartSimulator();
     StartLink();
     Connect();
-    sim_.kill(); // the USB handset is unplugged: its end of the line disappears
-    sim_.waitForFinished();
+    sim_.Unplug();
     EXPECT_EQ(NextResult(1, 5000), (LinkResult{RESULT_LINK_LOST, 0, kErrorLineLost}));
 }
 

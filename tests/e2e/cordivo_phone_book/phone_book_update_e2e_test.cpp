@@ -4,7 +4,6 @@
 // imported, and "更新" sends the file back. The handset then holds every
 // entry, at its memory number.
 
-#include "common/platform/program_directory.h"
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
@@ -14,15 +13,13 @@
 #include "cordivo/dialogs/phone_book_entry_dialog.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/transport/usb_thread.h"
-#include "tests/support/link_result_collector.h"
+#include "tests/support/link_run.h"
+#include "tests/support/serial_handset.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +33,7 @@ namespace fs = std::filesystem;
 constexpr int kComPort = 7;
 constexpr char kFileName[] = "dat_tel_0123456789AB.ini";
 
-template <typename Done> bool WaitUntil(Done done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using test::WaitUntil;
 
 // The handset's own file: two entries, one of them with a name only (not in
 // use), as a handset writes it.
@@ -62,16 +53,11 @@ std::string HandsetFile() {
 }
 
 TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
-    for (const char* tool : {"python3", "rz", "sz"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
-        }
+    if (const std::string tool = test::MissingTool({"python3", "rz", "sz"}); !tool.empty()) {
+        GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
     }
     test::TempDir dir;
-    for (const char* program : {"Winlrz", "Winsz"}) {
-        fs::copy_file(fs::path(KIT_PROGRAM_DIR) / ProgramFileName(program),
-                      dir.path() / ProgramFileName(program));
-    }
+    test::CopyTransferPrograms(dir.path());
     const fs::path store = dir.path() / "handset";
     fs::create_directories(store);
     std::ofstream(store / kFileName, std::ios::binary) << HandsetFile();
@@ -83,39 +69,14 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
                       "\"3\",\"Suzuki Jiro\",\"JIRO\",\"\",\"\"\r\n"
                       "\"\",\"Ito\",\"ITO\",\"\",\"9\"\r\n");
 
-    QProcess sim;
-    sim.start(QStringLiteral("python3"),
-              {QStringLiteral(KIT_HANDSET_SIM), QStringLiteral("--dir"),
-               QString::fromStdString(dir.path().string()), QStringLiteral("--com"),
-               QString::number(kComPort), QStringLiteral("--store"),
-               QString::fromStdString(store.string())});
-    QByteArray simOutput;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            simOutput += sim.readAllStandardOutput();
-            return simOutput.contains("READY");
-        },
-        5000))
-        << sim.readAllStandardError().toStdString();
+    test::HandsetSimulator sim(dir.path(), kComPort, store);
+    ASSERT_TRUE(sim.Start()) << sim.Errors();
 
-    LinkSession session;
-    session.programDirectory = dir.directory();
-    LinkResultRouter router;
-    test::LinkResultCollector login;
-    router.SetCurrentResultWindow(&login);
-    StartEvent startEvent;
-    CUsbThread link(LinkThread::Options{&session, &router, &startEvent, false, std::nullopt},
-                    SerialLinkConfig{kComPort, dir.directory(), {}});
-    link.start();
-    startEvent.Wait();
-    link.Post({LINK_CONNECT, 0, 0});
-    ASSERT_TRUE(WaitUntil([&] { return !login.results.empty(); }, 10000));
-    ASSERT_EQ(login.results[0], (LinkResult{RESULT_CONNECT, 1, 0}));
+    test::LinkRun link(dir.directory());
+    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
+    ASSERT_EQ(link.Request({LINK_CONNECT, 0, 0}, 10000), (LinkResult{RESULT_CONNECT, 1, 0}));
 
-    CordivoRun run;
-    run.session = &session;
-    run.router = &router;
-    run.post = [&link](const LinkRequest& request) { link.Post(request); };
+    CordivoRun run = link.DialogRun();
     ui::MessageScript messages;
     PhoneBookDialog dialog(run);
     dialog.show();
@@ -181,12 +142,7 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
     EXPECT_NE(sent.find("LocalBook[499].Flag=1\r\n"), std::string::npos) << "all 500 entries";
 
     dialog.reject();
-    link.End();
-    sim.write("quit\n");
-    if (!sim.waitForFinished(3000)) {
-        sim.kill();
-        sim.waitForFinished();
-    }
+    link.thread->End();
 }
 
 } // namespace

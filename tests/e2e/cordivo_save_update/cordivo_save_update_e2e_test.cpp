@@ -3,14 +3,10 @@
 // file system: what it serves on a fetch and, below "received/", what it got.
 
 #include "common/platform/atomic_file.h"
-#include "common/platform/exit_code.h"
-#include "common/settings/shared_settings.h"
+#include "tests/support/cordivo_test_lan_test.h"
 #include "tests/support/temp_dir.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpSocket>
-#include <QThread>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -25,13 +21,10 @@ const char* const kHandsetIp = LAN_HANDSET_IP;
 const std::string kHandsetId = "0123456789AB"; // the simulator's identifier
 const std::string kSourceId = "00A0DE012345";  // the handset a saved folder came from
 
-fs::path LanDir() {
-    const char* dir = std::getenv("TESTLAN_DIR");
-    return dir != nullptr ? fs::path(dir) : fs::path();
-}
+using test::TestLanDir;
 
 fs::path Store() {
-    return LanDir() / "handset";
+    return TestLanDir() / "handset";
 }
 
 std::string Read(const fs::path& path) {
@@ -91,33 +84,13 @@ std::string DataFile(const char* stem, const std::string& identifier) {
     return std::string("dat_") + stem + "_" + identifier + ".ini";
 }
 
-class CordivoSaveUpdateTest : public ::testing::Test {
+class CordivoSaveUpdateTest : public test::CordivoTestLanTest {
 protected:
-    static void SetUpTestSuite() {
-        if (std::getenv("TESTLAN_PC_NS") == nullptr) {
+    void SetUp() override {
+        CordivoTestLanTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            QTcpSocket ftp;
-            ftp.connectToHost(QString::fromUtf8(kFtpIp), 21);
-            const bool ftpUp = ftp.waitForConnected(200);
-            if (ftpUp && Read(LanDir() / "handset.log").find("ready") != std::string::npos) {
-                lanReady_ = true;
-                return;
-            }
-            QThread::msleep(100);
-        }
-    }
-    void SetUp() override {
-        if (const char* skip = std::getenv("TESTLAN_SKIP")) {
-            GTEST_SKIP() << skip;
-        }
-        if (std::getenv("TESTLAN_PC_NS") == nullptr) {
-            GTEST_SKIP() << "runs only inside the test LAN (ctest -L e2e)";
-        }
-        ASSERT_TRUE(lanReady_) << Read(LanDir() / "ftp.log") << Read(LanDir() / "handset.log");
         fs::remove_all(Store() / "received");
         fs::create_directories(Store() / "received");
         // The handset's own files and the two melodies it announces.
@@ -129,7 +102,7 @@ protected:
         Write(Store() / DataFile("tel", kHandsetId), "[Tel]\r\nversion=1\r\n");
         Write(Store() / "ring1.mid", Binary(30720, 2));
         Write(Store() / "ring2.midi", Binary(100, 3));
-        handsetLogStart_ = Read(LanDir() / "handset.log").size();
+        handsetLogStart_ = Read(TestLanDir() / "handset.log").size();
     }
 
     int RunCordivo(const std::vector<std::string>& arguments) {
@@ -142,42 +115,25 @@ protected:
             std::string* output) {
         const fs::path copy = program_.path() / program.filename();
         fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-        SharedSettings settings = InitialSharedSettings(SettingsProgram::Cordivo);
-        LocateSettingsFileIn(settings, program_.directory());
-        settings.serverAddress = kFtpIp;
-        settings.userName = "handset";
-        settings.password = "secret-1";
-        settings.imagePath = "ipcl";
-        settings.comPort = 1;
-        EXPECT_TRUE(SaveSharedSettings(settings));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(output != nullptr ? QProcess::ForwardedErrorChannel
-                                                        : QProcess::ForwardedChannels);
-        QStringList list;
-        for (const auto& argument : arguments) {
-            list << QString::fromStdString(argument);
-        }
-        process.start(QString::fromStdString(copy.string()), list);
+        EXPECT_TRUE(SaveSharedSettings(test::CordivoTestLanSettings(program_.directory(), kFtpIp)));
         // A message box would hold the program: in modes 3 and 4 none may appear.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
+        const test::ProgramRun run = test::RunOffscreen(
+            copy, arguments, 180000,
+            output != nullptr ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
+        if (!run.ended) {
             ADD_FAILURE() << program.filename() << " did not end";
             return 0;
         }
         if (output != nullptr) {
-            *output = process.readAllStandardOutput().toStdString();
+            *output = run.output;
         }
-        return SignedExitCode(process.exitCode());
+        return run.exitCode;
     }
 
     // The names the handset was sent, in order, since the test began.
     std::vector<std::string> Announced() const {
         std::vector<std::string> names;
-        std::istringstream log(Read(LanDir() / "handset.log").substr(handsetLogStart_));
+        std::istringstream log(Read(TestLanDir() / "handset.log").substr(handsetLogStart_));
         for (std::string line; std::getline(log, line);) {
             if (line.rfind("announce ", 0) == 0) {
                 names.push_back(line.substr(9, line.rfind(' ') - 9));
@@ -188,10 +144,7 @@ protected:
 
     test::TempDir program_;
     std::size_t handsetLogStart_ = 0;
-    static bool lanReady_;
 };
-
-bool CordivoSaveUpdateTest::lanReady_ = false;
 
 TEST_F(CordivoSaveUpdateTest, ModeThreeSavesTheFiveFilesAndTheMelodies) {
     // The caller knows the handset by its MAC; the login names its folder.
@@ -254,7 +207,7 @@ TEST_F(CordivoSaveUpdateTest, ModeFourRefusesAFolderThatIsNoSave) {
     Write(notSaved / "dat_sys_00A0DE01234G.ini", "x");
     EXPECT_EQ(RunCordivo({"4", kHandsetIp, (notSaved / "dat_sys_00A0DE01234G.ini").string()}), -2);
     EXPECT_TRUE(Announced().empty());
-    EXPECT_NE(Read(LanDir() / "handset.log").substr(handsetLogStart_).find("logout"),
+    EXPECT_NE(Read(TestLanDir() / "handset.log").substr(handsetLogStart_).find("logout"),
               std::string::npos)
         << "the run still logs out";
 }

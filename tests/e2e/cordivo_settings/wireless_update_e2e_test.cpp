@@ -3,22 +3,19 @@
 // handset's wireless file, one profile is changed and "更新" sends it back.
 // The handset receives its own file with only that profile's lines changed.
 
-#include "common/platform/program_directory.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/transport/usb_thread.h"
-#include "tests/support/link_result_collector.h"
+#include "tests/support/link_run.h"
+#include "tests/support/serial_handset.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -30,13 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kComPort = 6;
 constexpr char kFileName[] = "dat_wireless_0123456789AB.ini";
 
-template <typename Done> bool WaitUntil(Done done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using test::WaitUntil;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -50,54 +41,25 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
-    for (const char* tool : {"python3", "rz", "sz"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
-        }
+    if (const std::string tool = test::MissingTool({"python3", "rz", "sz"}); !tool.empty()) {
+        GTEST_SKIP() << tool << " is not installed (tools/kit.sh installs it)";
     }
     test::TempDir dir;
-    for (const char* program : {"Winlrz", "Winsz"}) {
-        fs::copy_file(fs::path(KIT_PROGRAM_DIR) / ProgramFileName(program),
-                      dir.path() / ProgramFileName(program));
-    }
+    test::CopyTransferPrograms(dir.path());
     const fs::path store = dir.path() / "handset";
     fs::create_directories(store);
     // A handset's file with comments, keys the kit does not know and a later section.
     fs::copy_file(fs::path(KIT_FIXTURES_DIR) / "cordivo_data" / "dat_wireless_large.ini",
                   store / kFileName);
 
-    QProcess sim;
-    sim.start(QStringLiteral("python3"),
-              {QStringLiteral(KIT_HANDSET_SIM), QStringLiteral("--dir"),
-               QString::fromStdString(dir.path().string()), QStringLiteral("--com"),
-               QString::number(kComPort), QStringLiteral("--store"),
-               QString::fromStdString(store.string())});
-    QByteArray simOutput;
-    const auto simSays = [&](const char* event) {
-        simOutput += sim.readAllStandardOutput();
-        return simOutput.contains(event);
-    };
-    ASSERT_TRUE(WaitUntil([&] { return simSays("READY"); }, 5000))
-        << sim.readAllStandardError().toStdString();
+    test::HandsetSimulator sim(dir.path(), kComPort, store);
+    ASSERT_TRUE(sim.Start()) << sim.Errors();
 
-    LinkSession session;
-    session.programDirectory = dir.directory();
-    LinkResultRouter router;
-    test::LinkResultCollector login;
-    router.SetCurrentResultWindow(&login);
-    StartEvent startEvent;
-    CUsbThread link(LinkThread::Options{&session, &router, &startEvent, false, std::nullopt},
-                    SerialLinkConfig{kComPort, dir.directory(), {}});
-    link.start();
-    startEvent.Wait();
-    link.Post({LINK_CONNECT, 0, 0});
-    ASSERT_TRUE(WaitUntil([&] { return !login.results.empty(); }, 10000));
-    ASSERT_EQ(login.results[0], (LinkResult{RESULT_CONNECT, 1, 0}));
+    test::LinkRun link(dir.directory());
+    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
+    ASSERT_EQ(link.Request({LINK_CONNECT, 0, 0}, 10000), (LinkResult{RESULT_CONNECT, 1, 0}));
 
-    CordivoRun run;
-    run.session = &session;
-    run.router = &router;
-    run.post = [&link](const LinkRequest& request) { link.Post(request); };
+    CordivoRun run = link.DialogRun();
     ui::MessageScript messages;
     WirelessSettingsDialog dialog(run);
     dialog.show();
@@ -137,12 +99,7 @@ TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
                            "wireless[2].DefaultGW2[3]=2 -> wireless[2].DefaultGW2[3]=3"}));
 
     dialog.reject();
-    link.End();
-    sim.write("quit\n");
-    if (!sim.waitForFinished(3000)) {
-        sim.kill();
-        sim.waitForFinished();
-    }
+    link.thread->End();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/program_update_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
+#include "fake_link.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -23,32 +24,18 @@
 namespace kit {
 namespace {
 
+using test::Button;
 using ui::MessageAnswer;
 using ui::MessageScript;
 
-class CordivoDialogsTest : public ::testing::Test {
+class CordivoDialogsTest : public ::testing::Test, protected test::FakeLink {
 protected:
     CordivoRun Run(int mode, std::vector<std::string> more = {}) {
         std::vector<std::string> arguments{std::to_string(mode)};
         arguments.insert(arguments.end(), more.begin(), more.end());
-        CordivoRun run;
-        run.commandLine = ParseCordivoCommandLine(arguments);
-        run.session = &session_;
-        run.router = &router_;
-        run.post = [this](const LinkRequest& request) { posted_.push_back(request); };
-        return run;
-    }
-    void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
-        router_.PostResult({code, ok, error});
-        QApplication::processEvents();
-    }
-    static QPushButton* Button(QWidget& dialog, const char* id) {
-        return dialog.findChild<QPushButton*>(QString::fromUtf8(id));
+        return StartedWith(arguments);
     }
 
-    LinkSession session_{"/tmp/", {}, {}, {}};
-    LinkResultRouter router_;
-    std::vector<LinkRequest> posted_;
     MessageScript messages_;
 };
 
@@ -56,7 +43,7 @@ TEST_F(CordivoDialogsTest, ConnectsAtOnceAndOffersTheMenu) {
     CordivoRun run = Run(0);
     CordivoMainDialog dialog(run);
     dialog.show();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_CONNECT, 0, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_CONNECT, 0, 0}}));
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("ＩＰｺｰﾄﾞﾚｽ電話機に接続中"));
     EXPECT_FALSE(dialog.isEnabled());
@@ -106,7 +93,7 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     CordivoMainDialog dialog(run);
     dialog.show();
     Deliver(RESULT_CONNECT, 1);
-    posted_.clear();
+    posted.clear();
 
     messages_.Answer(MessageAnswer::No);
     QTest::keyClick(Button(dialog, "id1007"), Qt::Key_Escape); // Escape is the exit button
@@ -114,12 +101,12 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     EXPECT_EQ(messages_.shown()[0].text, QString::fromUtf8("終了しますか？"));
     EXPECT_EQ(messages_.shown()[0].caption, QString::fromUtf8("終了確認"));
     EXPECT_EQ(messages_.shown()[0].buttons, ui::MessageButtons::YesNo);
-    EXPECT_TRUE(posted_.empty()) << "No keeps the session";
+    EXPECT_TRUE(posted.empty()) << "No keeps the session";
     EXPECT_TRUE(dialog.isVisible());
 
     messages_.Answer(MessageAnswer::Yes);
     Button(dialog, "id2")->click();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_DISCONNECT, 0, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_DISCONNECT, 0, 0}}));
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("ＩＰｺｰﾄﾞﾚｽ電話機と切断中"));
     EXPECT_TRUE(dialog.isVisible()) << "waits for the logout";
@@ -180,13 +167,13 @@ TEST_F(CordivoDialogsTest, UpdateDialogCannotBeClosedWhileSending) {
         dialog.show();
         QApplication::processEvents(); // mode 2 starts by itself
         if (c.mode != 2) {
-            session_.transfers = {};
-            session_.transfers.names[0] = "v2.ipc";
-            session_.transfers.count = 1;
+            session.transfers = {};
+            session.transfers.names[0] = "v2.ipc";
+            session.transfers.count = 1;
             Button(dialog, "id1066")->setEnabled(true);
             Button(dialog, "id1066")->click();
         }
-        ASSERT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
+        ASSERT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
 
         EXPECT_FALSE(dialog.close());
         EXPECT_TRUE(dialog.isVisible());
@@ -227,7 +214,7 @@ TEST_F(CordivoDialogsTest, ModeTwoUpdatesThenLogsOut) {
         {{RESULT_LINK_LOST, 0, 0xFF04}, 1},
     };
     for (const auto& c : cases) {
-        posted_.clear();
+        posted.clear();
         CordivoRun run = Run(2, {"10.0.0.9", "/work/new program.ipc", "IPCL_V2.ipc"});
         CordivoMainDialog dialog(run);
         dialog.show();
@@ -235,21 +222,21 @@ TEST_F(CordivoDialogsTest, ModeTwoUpdatesThenLogsOut) {
         ui::ModalScript modal([&](QDialog& opened) {
             ran = qobject_cast<ProgramUpdateDialog*>(&opened) != nullptr;
             QApplication::processEvents(); // its automatic start
-            EXPECT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
-            EXPECT_EQ(session_.transfers.names[0], "IPCL_V2.ipc");
-            EXPECT_EQ(session_.transfers.paths[0], "/work/new program.ipc");
-            EXPECT_EQ(session_.transfers.count, 1u);
-            router_.PostResult(c.result);
+            EXPECT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
+            EXPECT_EQ(session.transfers.names[0], "IPCL_V2.ipc");
+            EXPECT_EQ(session.transfers.paths[0], "/work/new program.ipc");
+            EXPECT_EQ(session.transfers.count, 1u);
+            router.PostResult(c.result);
             QApplication::processEvents();
             return opened.result();
         });
         Deliver(RESULT_CONNECT, 1);
         QApplication::processEvents(); // the job starts outside the result
         EXPECT_TRUE(ran);
-        EXPECT_EQ(posted_.back(), (LinkRequest{LINK_DISCONNECT, 0, 0}));
+        EXPECT_EQ(posted.back(), (LinkRequest{LINK_DISCONNECT, 0, 0}));
         EXPECT_EQ(run.endFlag, c.endFlag);
         EXPECT_TRUE(messages_.shown().empty()) << "no box in the automatic modes";
-        EXPECT_EQ(router_.CurrentResultWindow(), &dialog);
+        EXPECT_EQ(router.CurrentResultWindow(), &dialog);
     }
 }
 
@@ -287,13 +274,13 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     Button(dialog, "id1018")->click();
     EXPECT_TRUE(update->isEnabled());
     EXPECT_EQ(shownName->text(), QStringLiteral("v2.ipc"));
-    EXPECT_EQ(session_.transfers.names[0], "v2.ipc");
-    EXPECT_EQ(session_.transfers.paths[0], (folder.path() / "v2.ipc").string());
+    EXPECT_EQ(session.transfers.names[0], "v2.ipc");
+    EXPECT_EQ(session.transfers.paths[0], (folder.path() / "v2.ipc").string());
 
     // A failed update leaves the dialog open with the file chosen.
     messages_.Clear();
     update->click();
-    EXPECT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
+    EXPECT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
     Deliver(RESULT_SEND, 0, 0xFF07);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{LinkErrorText(
                                      CordivoStrings().Text(kProgramUpdateFailed), 0xFF07)});

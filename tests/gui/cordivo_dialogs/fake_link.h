@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QWidget>
 #include <string>
@@ -43,6 +44,13 @@ public:
         }
     }
 
+    // The run of Cordivo started with `arguments`.
+    CordivoRun StartedWith(const std::vector<std::string>& arguments) const {
+        CordivoRun started = run;
+        started.commandLine = ParseCordivoCommandLine(arguments);
+        return started;
+    }
+
     void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
         router.PostResult({code, ok, error});
         QApplication::processEvents();
@@ -67,6 +75,10 @@ public:
 // A control of a dialog by its template ID.
 template <typename Widget> Widget* Control(QWidget& dialog, int id) {
     return dialog.findChild<Widget*>(QStringLiteral("id") + QString::number(id));
+}
+
+inline QPushButton* Button(QWidget& dialog, const char* id) {
+    return dialog.findChild<QPushButton*>(QString::fromUtf8(id));
 }
 
 // The controls of a dialog (objects named by their template ID) that an

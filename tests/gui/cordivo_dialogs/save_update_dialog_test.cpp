@@ -10,7 +10,7 @@
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/save_update_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
-#include "tests/support/temp_dir.h"
+#include "fake_link.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +23,7 @@ namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Button;
 
 constexpr const char* kHandsetId = "0123456789AB";
 constexpr const char* kSourceId = "00A0DE012345";
@@ -32,39 +33,23 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class SaveUpdateDialogTest : public ::testing::Test {
+class SaveUpdateDialogTest : public ::testing::Test, protected test::FakeLink {
 protected:
-    SaveUpdateDialogTest() {
-        session_.programDirectory = program_.directory();
-        session_.handsetIdentifier = kHandsetId;
-        session_.folders = BuildWorkFolders(session_.programDirectory, kHandsetId);
-    }
+    SaveUpdateDialogTest() : FakeLink(kHandsetId) {}
 
     CordivoRun Run(int mode, std::vector<std::string> more = {}) {
         std::vector<std::string> arguments{std::to_string(mode), "10.0.0.9"};
         arguments.insert(arguments.end(), more.begin(), more.end());
-        CordivoRun run;
-        run.commandLine = ParseCordivoCommandLine(arguments);
-        run.session = &session_;
-        run.router = &router_;
-        run.post = [this](const LinkRequest& request) { posted_.push_back(request); };
-        return run;
-    }
-    void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
-        router_.PostResult({code, ok, error});
-        QApplication::processEvents();
-    }
-    static QPushButton* Button(QWidget& dialog, const char* id) {
-        return dialog.findChild<QPushButton*>(QString::fromUtf8(id));
+        return StartedWith(arguments);
     }
     std::vector<std::string> Names() const {
-        const TransferList& list = session_.transfers;
+        const TransferList& list = session.transfers;
         return {list.names.begin(), list.names.begin() + static_cast<long>(list.count)};
     }
 
     // A folder saved from another handset, with two melodies.
     std::string SavedFolder() const {
-        const fs::path folder = program_.path() / (std::string("IPCL") + kSourceId);
+        const fs::path folder = dir.path() / (std::string("IPCL") + kSourceId);
         fs::create_directories(folder);
         for (const char* stem : {"dat_ipcl_", "dat_sys_", "dat_tel_"}) {
             std::ofstream(folder / (stem + std::string(kSourceId) + ".ini")) << "saved";
@@ -79,7 +64,7 @@ protected:
     }
     // What the link's fetch of phase 1 leaves in the data folder.
     void FetchedOwnFiles(const std::string& mail) const {
-        const fs::path data = program_.path() / "DATA";
+        const fs::path data = dir.path() / "DATA";
         std::ofstream(data / (std::string("dat_wireless_") + kHandsetId + ".ini"))
             << "[Wireless]\r\nwireless.DatRate=1\r\nwireless[0].ssid=own-ssid\r\n";
         std::ofstream(data / (std::string("dat_mail_") + kHandsetId + ".ini")) << mail;
@@ -99,15 +84,11 @@ protected:
         Button(dialog, "id1046")->click();
     }
 
-    test::TempDir program_;
-    LinkSession session_;
-    LinkResultRouter router_;
-    std::vector<LinkRequest> posted_;
     ui::MessageScript messages_;
 };
 
 TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
-    const fs::path handsetFolder = program_.path() / "IPCL0123456789AB";
+    const fs::path handsetFolder = dir.path() / "IPCL0123456789AB";
     fs::create_directories(handsetFolder);
     std::ofstream(handsetFolder / "dat_sys_0123456789AB.ini") << "earlier save";
 
@@ -115,13 +96,13 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
     SaveUpdateDialog dialog(run);
     dialog.show();
     Button(dialog, "id4")->click();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, kKindHandsetData, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, kKindHandsetData, 0}}));
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
                                         "dat_mail_0123456789AB.ini", "dat_ipcl_0123456789AB.ini",
                                         "dat_sys_0123456789AB.ini", "dat_tel_0123456789AB.ini"}));
-    EXPECT_EQ(session_.transfers.paths[3],
-              session_.folders.handsetFolder + "dat_sys_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.paths[3],
+              session.folders.handsetFolder + "dat_sys_0123456789AB.ini");
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容保存中"));
     EXPECT_FALSE(dialog.isEnabled()) << "nothing else while the transfer runs";
@@ -169,7 +150,7 @@ TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
                   Sjis("指定したフォルダにはネットワーク設定データファイルがありません")});
     EXPECT_TRUE(shown->text().isEmpty());
     EXPECT_FALSE(Button(dialog, "id3")->isEnabled());
-    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(posted.empty());
 }
 
 TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
@@ -179,30 +160,29 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
     dialog.show();
     ChooseFolder(dialog, saved);
     Button(dialog, "id3")->click();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 1, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 1, 0}}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
                                                  "dat_mail_0123456789AB.ini"}));
-    EXPECT_EQ(session_.transfers.paths[1],
-              session_.folders.dataFolder + "dat_mail_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.paths[1], session.folders.dataFolder + "dat_mail_0123456789AB.ini");
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容更新中"));
 
     FetchedOwnFiles("[Mail]\r\nPOPServer=own.example\r\nUserName=own-user\r\n");
     Deliver(RESULT_RECEIVE, 1);
-    EXPECT_EQ(posted_.back(), (LinkRequest{LINK_SEND_FILES, 1, 0}));
+    EXPECT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, 1, 0}));
     EXPECT_NE(ProcessingDialog::Current(), nullptr) << "the box stays up until the send ends";
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"dat_wireless_00A0DE012345.ini",
                                         "dat_mail_00A0DE012345.ini", "dat_ipcl_00A0DE012345.ini",
                                         "dat_sys_00A0DE012345.ini", "dat_tel_00A0DE012345.ini",
                                         "ring.mid", "tone.midi", "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}));
-    EXPECT_EQ(session_.transfers.paths[0],
-              session_.folders.dataFolder + "dat_wireless_0123456789AB.ini");
-    EXPECT_EQ(ReadFile(session_.transfers.paths[1]),
+    EXPECT_EQ(session.transfers.paths[0],
+              session.folders.dataFolder + "dat_wireless_0123456789AB.ini");
+    EXPECT_EQ(ReadFile(session.transfers.paths[1]),
               "[Mail]\r\nPOPServer=saved.example\r\nUserName=own-user\r\n");
-    EXPECT_EQ(ReadFile(session_.transfers.paths[0]),
+    EXPECT_EQ(ReadFile(session.transfers.paths[0]),
               "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=own-ssid\r\n");
-    EXPECT_EQ(ReadFile(session_.transfers.paths[7]), std::string(10, '\0'));
+    EXPECT_EQ(ReadFile(session.transfers.paths[7]), std::string(10, '\0'));
 
     Deliver(RESULT_SEND, 1);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの更新に成功しました")});
@@ -244,7 +224,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
     const std::string saved = SavedFolder();
     for (const auto& c : cases) {
         messages_.Clear();
-        posted_.clear();
+        posted.clear();
         CordivoRun run = Run(1);
         SaveUpdateDialog dialog(run);
         dialog.show();
@@ -252,14 +232,14 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
         Button(dialog, "id3")->click();
         FetchedOwnFiles(c.fetchedMail);
         if (c.fetchedMail.empty()) {
-            fs::remove(session_.folders.dataFolder + "dat_mail_0123456789AB.ini");
+            fs::remove(session.folders.dataFolder + "dat_mail_0123456789AB.ini");
         }
         Deliver(c.fetch.code, c.fetch.ok, c.fetch.error);
         if (c.send) {
-            EXPECT_EQ(posted_.back().event, LINK_SEND_FILES) << c.what;
+            EXPECT_EQ(posted.back().event, LINK_SEND_FILES) << c.what;
             Deliver(c.send->code, c.send->ok, c.send->error);
         } else {
-            EXPECT_EQ(posted_.size(), 1u) << c.what << ": nothing is sent";
+            EXPECT_EQ(posted.size(), 1u) << c.what << ": nothing is sent";
         }
         EXPECT_EQ(messages_.Texts(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(ProcessingDialog::Current(), nullptr) << c.what;
@@ -318,10 +298,10 @@ TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
          {{RESULT_RECEIVE, 1, 0}, {RESULT_SEND, 0, 0x42}},
          {LINK_RECEIVE_FILES, LINK_SEND_FILES},
          1},
-        {"not a saved folder", 4, program_.directory() + "dat_sys_x.ini", {}, {}, 1},
+        {"not a saved folder", 4, dir.directory() + "dat_sys_x.ini", {}, {}, 1},
     };
     for (const auto& c : cases) {
-        posted_.clear();
+        posted.clear();
         CordivoRun run = Run(c.mode, {c.third});
         CordivoMainDialog main(run);
         main.show();
@@ -338,7 +318,7 @@ TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
         Deliver(RESULT_CONNECT, 1);
         QApplication::processEvents(); // the job starts outside the result
         std::vector<std::uint32_t> requests;
-        for (const auto& request : posted_) {
+        for (const auto& request : posted) {
             requests.push_back(request.event);
         }
         std::vector<std::uint32_t> expected{LINK_CONNECT};

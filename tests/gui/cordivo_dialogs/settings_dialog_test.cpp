@@ -9,7 +9,7 @@
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/dialogs/settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
-#include "tests/support/temp_dir.h"
+#include "fake_link.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -54,55 +54,38 @@ protected:
     bool StoreForUpdate() override { return storePasses; }
 };
 
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test, protected test::FakeLink {
 protected:
-    void SetUp() override {
-        session_.programDirectory = dir_.directory();
-        session_.handsetIdentifier = "0123456789AB";
-        session_.folders = BuildWorkFolders(session_.programDirectory, "0123456789AB");
-        run_.session = &session_;
-        run_.router = &router_;
-        run_.post = [this](const LinkRequest& request) { posted_.push_back(request); };
-    }
     void TearDown() override { ProcessingDialog::Close(); }
 
     // Opens the dialog and lets it start its fetch.
     std::unique_ptr<ProbeDialog> Open() {
-        auto dialog = std::make_unique<ProbeDialog>(run_);
+        auto dialog = std::make_unique<ProbeDialog>(run);
         dialog->show();
         QApplication::processEvents();
         return dialog;
     }
-    void Deliver(std::uint32_t code, std::uint32_t ok, std::uint32_t error = 0) {
-        router_.PostResult({code, ok, error});
-        QApplication::processEvents();
-    }
     // What the link leaves after a good fetch.
-    void Fetched() { dir_.Write("DATA/dat_mail_0123456789AB.ini", "[Mail]\r\nversion=1\r\n"); }
+    void Fetched() { dir.Write("DATA/dat_mail_0123456789AB.ini", "[Mail]\r\nversion=1\r\n"); }
     static QString ProcessingText() {
         return ProcessingDialog::Current() ? ProcessingDialog::Current()->text() : QString();
     }
 
-    test::TempDir dir_;
-    LinkSession session_;
-    LinkResultRouter router_;
-    CordivoRun run_;
-    std::vector<LinkRequest> posted_;
     ui::MessageScript messages_;
 };
 
 TEST_F(SettingsDialogTest, OpensFetchingThenShowsTheData) {
-    auto dialog = std::make_unique<ProbeDialog>(run_);
-    EXPECT_EQ(router_.CurrentResultWindow(), dialog.get());
-    EXPECT_EQ(session_.transfers.count, 1u);
-    EXPECT_EQ(session_.transfers.names[0], "dat_mail_0123456789AB.ini");
-    EXPECT_EQ(session_.transfers.paths[0], dir_.directory() + "DATA/dat_mail_0123456789AB.ini");
-    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "DATA"));
-    EXPECT_TRUE(posted_.empty()) << "the fetch starts from the posted start event";
+    auto dialog = std::make_unique<ProbeDialog>(run);
+    EXPECT_EQ(router.CurrentResultWindow(), dialog.get());
+    EXPECT_EQ(session.transfers.count, 1u);
+    EXPECT_EQ(session.transfers.names[0], "dat_mail_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.paths[0], dir.directory() + "DATA/dat_mail_0123456789AB.ini");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "DATA"));
+    EXPECT_TRUE(posted.empty()) << "the fetch starts from the posted start event";
 
     dialog->show();
     QApplication::processEvents();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 4, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 4, 0}}));
     EXPECT_EQ(ProcessingText(), QString::fromUtf8("メール設定データ取得中"));
     EXPECT_FALSE(dialog->isEnabled());
     dialog->close();
@@ -132,9 +115,9 @@ TEST_F(SettingsDialogTest, AFailedFetchClosesWithItsCode) {
     };
     for (const auto& c : cases) {
         messages_.Clear();
-        posted_.clear();
-        session_.handsetIdentifier = c.identifier;
-        std::filesystem::remove_all(dir_.path() / "DATA");
+        posted.clear();
+        session.handsetIdentifier = c.identifier;
+        std::filesystem::remove_all(dir.path() / "DATA");
         auto dialog = Open();
         if (c.result.code != 0) {
             if (c.fileArrives) {
@@ -142,14 +125,14 @@ TEST_F(SettingsDialogTest, AFailedFetchClosesWithItsCode) {
             }
             Deliver(c.result.code, c.result.ok, c.result.error);
         } else {
-            EXPECT_TRUE(posted_.empty()) << c.what;
+            EXPECT_TRUE(posted.empty()) << c.what;
         }
         EXPECT_EQ(messages_.Texts(), std::vector<std::string>{LinkErrorText(
                                          Sjis("データの取得に失敗しました"), c.shownCode)})
             << c.what;
         EXPECT_FALSE(dialog->isVisible()) << c.what;
         EXPECT_EQ(ProcessingDialog::Current(), nullptr) << c.what;
-        EXPECT_EQ(run_.endFlag, 0) << c.what;
+        EXPECT_EQ(run.endFlag, 0) << c.what;
     }
 }
 
@@ -157,18 +140,18 @@ TEST_F(SettingsDialogTest, AFailedSendKeepsTheDialog) {
     auto dialog = Open();
     Fetched();
     Deliver(RESULT_RECEIVE, 1);
-    posted_.clear();
+    posted.clear();
 
     dialog->storePasses = false; // a check failed: nothing is sent
     dialog->update->click();
-    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(dialog->isEnabled());
 
     dialog->storePasses = true;
-    session_.transfers.count = 4; // left over from somewhere else
+    session.transfers.count = 4; // left over from somewhere else
     dialog->update->click();
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
-    EXPECT_EQ(session_.transfers.count, 1u);
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
+    EXPECT_EQ(session.transfers.count, 1u);
     EXPECT_EQ(ProcessingText(), QString::fromUtf8("メール設定データ更新中"));
     EXPECT_FALSE(dialog->isEnabled());
     dialog->cancel->click();
@@ -189,13 +172,13 @@ TEST_F(SettingsDialogTest, AFailedSendKeepsTheDialog) {
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの更新に成功しました")});
     EXPECT_EQ(messages_.shown()[0].icon, ui::MessageIcon::Information);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(run_.endFlag, 0);
+    EXPECT_EQ(run.endFlag, 0);
 }
 
 TEST_F(SettingsDialogTest, ALostLinkEndsTheRun) {
     for (const bool whileSending : {false, true}) {
         messages_.Clear();
-        run_.endFlag = 0;
+        run.endFlag = 0;
         auto dialog = Open();
         if (whileSending) {
             Fetched();
@@ -205,7 +188,7 @@ TEST_F(SettingsDialogTest, ALostLinkEndsTheRun) {
         Deliver(RESULT_LINK_LOST, 0, 0xFF04);
         EXPECT_EQ(messages_.Texts(),
                   std::vector<std::string>{CordivoStrings().Text(kHandsetDisconnected)});
-        EXPECT_EQ(run_.endFlag, 1);
+        EXPECT_EQ(run.endFlag, 1);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(ProcessingDialog::Current(), nullptr);
     }
@@ -215,7 +198,7 @@ TEST_F(SettingsDialogTest, EnterAndEscapeDoNothingAndCancelSendsNothing) {
     auto dialog = Open();
     Fetched();
     Deliver(RESULT_RECEIVE, 1);
-    posted_.clear();
+    posted.clear();
 
     dialog->update->setFocus();
     QTest::keyClick(dialog->update, Qt::Key_Escape);
@@ -223,11 +206,11 @@ TEST_F(SettingsDialogTest, EnterAndEscapeDoNothingAndCancelSendsNothing) {
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     QTest::keyClick(dialog.get(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(posted.empty());
 
     dialog->cancel->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(messages_.shown().empty());
 }
 

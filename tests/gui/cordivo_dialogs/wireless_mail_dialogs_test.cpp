@@ -16,7 +16,7 @@
 #include "cordivo/dialogs/wireless_settings_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
 #include "cordivo/forms/form_checks.h"
-#include "tests/support/temp_dir.h"
+#include "fake_link.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -69,16 +69,9 @@ cordivo::WirelessValues SampleWireless() {
     return v;
 }
 
-class SettingsDialogsTest : public ::testing::Test {
+class SettingsDialogsTest : public ::testing::Test, protected test::FakeLink {
 protected:
-    void SetUp() override {
-        session_.programDirectory = dir_.directory();
-        session_.handsetIdentifier = kIdentifier;
-        session_.folders = BuildWorkFolders(session_.programDirectory, kIdentifier);
-        run_.session = &session_;
-        run_.router = &router_;
-        run_.post = [this](const LinkRequest& request) { posted_.push_back(request); };
-    }
+    SettingsDialogsTest() : FakeLink(kIdentifier) {}
     void TearDown() override { ProcessingDialog::Close(); }
 
     std::string DataFile(cordivo::DataFile file) const {
@@ -87,13 +80,13 @@ protected:
     // Opens the dialog and answers its fetch with `fileText` as the fetched file.
     template <typename Dialog>
     std::unique_ptr<Dialog> Open(cordivo::DataFile file, const std::string& fileText) {
-        auto dialog = std::make_unique<Dialog>(run_);
+        auto dialog = std::make_unique<Dialog>(run);
         dialog->show();
         QApplication::processEvents();
-        dir_.Write(DataFile(file), fileText);
-        router_.PostResult({RESULT_RECEIVE, 1, 0});
+        dir.Write(DataFile(file), fileText);
+        router.PostResult({RESULT_RECEIVE, 1, 0});
         QApplication::processEvents();
-        posted_.clear();
+        posted.clear();
         return dialog;
     }
     template <typename T = QLineEdit> static T* Control(QWidget& dialog, int id) {
@@ -112,11 +105,6 @@ protected:
         Control<QComboBox>(dialog, id)->setCurrentIndex(index);
     }
 
-    test::TempDir dir_;
-    LinkSession session_;
-    LinkResultRouter router_;
-    CordivoRun run_;
-    std::vector<LinkRequest> posted_;
     ui::MessageScript messages_;
 };
 
@@ -200,7 +188,7 @@ TEST_F(SettingsDialogsTest, WirelessProfilesRegisterDeleteAndSwitch) {
     EXPECT_EQ(Control<QComboBox>(*dialog, 1059)->currentIndex(), 0);
     EXPECT_EQ(Control<QComboBox>(*dialog, 1038)->currentIndex(), 1);
     EXPECT_EQ(Text(*dialog, 1008), QString());
-    EXPECT_TRUE(posted_.empty()) << "nothing is sent before 更新";
+    EXPECT_TRUE(posted.empty()) << "nothing is sent before 更新";
 }
 
 TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
@@ -213,8 +201,8 @@ TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
     Click(*dialog, 1066);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{InvalidText()});
     EXPECT_EQ(dialog->focusWidget(), Control(*dialog, 1004));
-    EXPECT_TRUE(posted_.empty());
-    EXPECT_EQ(dir_.Read(DataFile(cordivo::DataFile::Wireless)), original);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Wireless)), original);
 
     messages_.Clear();
     Type(*dialog, 1004, QStringLiteral("60070"));
@@ -224,15 +212,15 @@ TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
     Control<QCheckBox>(*dialog, 1022)->setChecked(false); // 6ch
     Click(*dialog, 1066);
     EXPECT_TRUE(messages_.shown().empty());
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_SEND_FILES, 3, 0}}));
-    EXPECT_EQ(session_.transfers.names[0],
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 3, 0}}));
+    EXPECT_EQ(session.transfers.names[0],
               *cordivo::DataFileName(cordivo::DataFile::Wireless, kIdentifier));
 
     cordivo::WirelessValues expected = SampleWireless();
     expected.profiles[0].ssid = "NEW-AP";
     expected.wirelessPort = "60070";
     expected.scanChannels = {"1", "8", "11", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "9"};
-    EXPECT_EQ(dir_.Read(DataFile(cordivo::DataFile::Wireless)),
+    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Wireless)),
               SectionFile("Wireless", cordivo::WirelessEntries(expected), "; handset\r\n",
                           "[Other]\r\nkeep=me\r\n"));
 }
@@ -243,7 +231,7 @@ TEST_F(SettingsDialogsTest, WirelessFileThatCannotBeWrittenIsNotSent) {
     Type(*dialog, 1004, QStringLiteral("60070"));
     Click(*dialog, 1066);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{cordivo::DataFileWriteFailedText()});
-    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -253,17 +241,17 @@ TEST_F(SettingsDialogsTest, AFetchedFileThatCannotBeReadClosesTheDialog) {
     const auto check = [&](QDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
-        router_.PostResult({RESULT_RECEIVE, 1, 0});
+        router.PostResult({RESULT_RECEIVE, 1, 0});
         QApplication::processEvents();
         EXPECT_EQ(messages_.Texts(), std::vector<std::string>{LinkErrorText(
                                          Sjis("データの取得に失敗しました"), kErrorDataFile)});
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "DATA"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "DATA"));
         messages_.Clear();
     };
-    WirelessSettingsDialog wireless(run_);
+    WirelessSettingsDialog wireless(run);
     check(wireless);
-    MailSettingsDialog mail(run_);
+    MailSettingsDialog mail(run);
     check(mail);
 }
 
@@ -274,12 +262,12 @@ TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
     const std::string saved = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nconfig wlan 1\r\nSSID: AP-SSID\r\n"
                               "Shared Key  1, size 104, 00112233445566778899AABBCC\r\n"
                               "config wlan 0\r\nSSID: other\r\n";
-    const auto good = dir_.Write("AP20ABCDEF012345.TXT", saved);
-    const auto badName = dir_.Write("ap20abcdef012345.txt", saved);
+    const auto good = dir.Write("AP20ABCDEF012345.TXT", saved);
+    const auto badName = dir.Write("ap20abcdef012345.txt", saved);
     QString choice;
     ui::ModalScript files([&](QDialog& opened) {
         auto& chooser = dynamic_cast<QFileDialog&>(opened);
-        EXPECT_EQ(chooser.directory().absolutePath(), QString::fromStdString(dir_.path().string()));
+        EXPECT_EQ(chooser.directory().absolutePath(), QString::fromStdString(dir.path().string()));
         chooser.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });
@@ -309,7 +297,7 @@ TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
     EXPECT_EQ(Text(*dialog, 1062), QStringLiteral("192.168.10.254"));
 
     // A file that went away keeps the previous import.
-    choice = ToQString(dir_.path() / "AP20000000000000.txt");
+    choice = ToQString(dir.path() / "AP20000000000000.txt");
     Click(*dialog, 1043);
     EXPECT_EQ(messages_.Texts(),
               std::vector<std::string>{Sjis("ファイルのアクセスに失敗しました")});
@@ -372,8 +360,8 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
         EXPECT_EQ(dialog->focusWidget(), Control(*dialog, r.control)) << r.control;
         Type(*dialog, r.control, before);
     }
-    EXPECT_TRUE(posted_.empty());
-    EXPECT_EQ(dir_.Read(DataFile(cordivo::DataFile::Mail)), original);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)), original);
 
     // Two signature lines of 29 characters fill the 60 bytes; typing stops there.
     signature->clear();
@@ -388,7 +376,7 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     messages_.Clear();
     Click(*dialog, 1029);
     EXPECT_TRUE(messages_.shown().empty());
-    EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
 
     cordivo::MailValues expected = stored;
     expected.popBeforeSmtp = "1"; // an empty value shows and stores する
@@ -399,7 +387,7 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     expected.quote = "0";
     expected.signature = std::string(29, 'a') + "\\n" + std::string(29, 'b');
     expected.checkIntervalFlag = "0"; // the interval stays 15
-    EXPECT_EQ(dir_.Read(DataFile(cordivo::DataFile::Mail)),
+    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)),
               SectionFile("Mail", cordivo::MailEntries(expected)));
 }
 
@@ -407,8 +395,8 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
 // box by its text, an edit or list by its label (the label's relation; an
 // edit takes the label's text as its name).
 TEST_F(SettingsDialogsTest, EveryControlIsNamedByItsLabelOrText) {
-    WirelessSettingsDialog wireless(run_);
-    MailSettingsDialog mail(run_);
+    WirelessSettingsDialog wireless(run);
+    MailSettingsDialog mail(run);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&wireless, &mail}) {
         std::map<QWidget*, QString> labels;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
@@ -435,10 +423,10 @@ TEST_F(SettingsDialogsTest, EveryControlIsNamedByItsLabelOrText) {
 }
 
 TEST_F(SettingsDialogsTest, MainDialogButtonsOpenTheDialogs) {
-    run_.commandLine.mode = 0;
-    CordivoMainDialog menu(run_);
+    run.commandLine.mode = 0;
+    CordivoMainDialog menu(run);
     menu.show();
-    router_.PostResult({RESULT_CONNECT, 1, 0});
+    router.PostResult({RESULT_CONNECT, 1, 0});
     QApplication::processEvents();
 
     struct Case {
@@ -452,23 +440,23 @@ TEST_F(SettingsDialogsTest, MainDialogButtonsOpenTheDialogs) {
         {1003, QString::fromUtf8("メール設定"), 4, true},
     };
     for (const auto& c : cases) {
-        posted_.clear();
+        posted.clear();
         QString opened;
         ui::ModalScript modal([&](QDialog& dialog) {
             opened = dialog.windowTitle();
-            EXPECT_EQ(router_.CurrentResultWindow(), &dialog);
+            EXPECT_EQ(router.CurrentResultWindow(), &dialog);
             QApplication::processEvents(); // its start: the fetch
-            EXPECT_EQ(posted_, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, c.kind, 0}}));
-            router_.PostResult({c.linkLost ? RESULT_LINK_LOST : RESULT_RECEIVE, 0, 0xFF02});
+            EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, c.kind, 0}}));
+            router.PostResult({c.linkLost ? RESULT_LINK_LOST : RESULT_RECEIVE, 0, 0xFF02});
             QApplication::processEvents();
             return dialog.result();
         });
         Click(menu, c.button);
         EXPECT_EQ(opened, c.title);
-        EXPECT_EQ(run_.endFlag, c.linkLost ? 1 : 0);
+        EXPECT_EQ(run.endFlag, c.linkLost ? 1 : 0);
         EXPECT_EQ(menu.isVisible(), !c.linkLost) << "a lost link ends the menu";
         if (!c.linkLost) {
-            EXPECT_EQ(router_.CurrentResultWindow(), &menu);
+            EXPECT_EQ(router.CurrentResultWindow(), &menu);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "common/text/cp932.h"
+#include "session_driver.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/device_list_output.h"
 
@@ -7,20 +8,7 @@
 namespace skyvane::cli {
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : line + ' ') {
-        if (c == ' ') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
+using test::Words;
 
 TEST(CliOptions, AcceptsAndRejects) {
     struct Case {
@@ -56,16 +44,16 @@ TEST(CliOptions, AcceptsAndRejects) {
         {"save --ip 10.0.0.5 --kind ST --user \xF0\x9F\x98\x80 --password pw --file a.txt", false},
     };
     for (const auto& c : cases) {
-        const auto parsed = ParseOptions(Split(c.line));
+        const auto parsed = ParseOptions(Words(c.line));
         EXPECT_EQ(parsed.options.has_value(), c.ok) << c.line << ": " << parsed.error;
     }
     const auto fixed =
-        ParseOptions(Split("ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.0.0.0"));
+        ParseOptions(Words("ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.0.0.0"));
     EXPECT_EQ(fixed.options->gateway, "0.0.0.0"); // an empty gateway is sent as 0.0.0.0
     EXPECT_FALSE(fixed.options->verbose);
-    EXPECT_TRUE(ParseOptions(Split("search --json --verbose")).options->verbose);
+    EXPECT_TRUE(ParseOptions(Words("search --json --verbose")).options->verbose);
     const auto japanese = ParseOptions(
-        Split("save --ip 10.0.0.5 --kind ST --user admin --password pw --file 倉庫.txt"));
+        Words("save --ip 10.0.0.5 --kind ST --user admin --password pw --file 倉庫.txt"));
     EXPECT_EQ(japanese.options->file, "\x91\x71\x8C\xC9.txt"); // sent as CP932
 }
 

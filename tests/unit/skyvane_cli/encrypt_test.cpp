@@ -1,7 +1,7 @@
-#include "common/text/cp932.h"
+#include "session_driver.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/encrypt_session.h"
-#include "skyvane/operations/skyvane_strings.h"
+#include "tests/support/device_records.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -9,13 +9,11 @@
 namespace skyvane::cli {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
+using test::AnswerEachBlock;
+using test::BatchResult;
+using test::Message;
+using test::SearchFound;
+using test::Words;
 
 TEST(EncryptOptions, AcceptsAndRejects) {
     struct Case {
@@ -53,18 +51,7 @@ TEST(EncryptOptions, AcceptsAndRejects) {
             Band::BG, EncryptionChoice::AesCcm, "pass!word", false, {"10.0.0.2", "10.0.0.1"}}));
 }
 
-DeviceRecord Device(int kind, std::string ip) {
-    DeviceRecord d;
-    d.kind = kind;
-    d.ip = std::move(ip);
-    d.user = "admin";
-    d.password = "pw";
-    return d;
-}
-
-std::string Message(int id) {
-    return std::to_string(id) + ' ' + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + '\n';
-}
+using skyvane::test::Device;
 
 // Runs a session against a search result and the results the test gives for
 // each block, in the order the blocks go out.
@@ -80,26 +67,14 @@ struct SessionRun {
         if (step.exitCode)
             return step.exitCode;
         EXPECT_EQ(step.posts.size(), 1u);
-        auto search = MessageBlock::Make(code::ResultOf(code::kStartSearch));
-        search->ok = true;
-        search->devices = std::move(devices);
-        step = session.OnResult(*search);
-        std::size_t next = 0;
-        while (!step.exitCode) {
-            if (step.posts.size() != 1 || next >= results.size()) {
-                ADD_FAILURE() << "the session neither ended nor posted one block";
-                return std::nullopt;
-            }
-            const auto& request = std::get<ConsoleRequest>(step.posts[0]->request);
-            posted.push_back(request);
-            auto result = MessageBlock::Make(code::ResultOf(code::kStartEncryption));
-            result->ok = results[next].first;
-            result->messageId = results[next].second;
-            result->text = request.ip;
-            ++next;
-            step = session.OnResult(*result);
-        }
-        return step.exitCode;
+        step = session.OnResult(*SearchFound(std::move(devices)));
+        return AnswerEachBlock(session, std::move(step), results.size(),
+                               [&](const MessageBlock& block, std::size_t n) {
+                                   const auto& request = std::get<ConsoleRequest>(block.request);
+                                   posted.push_back(request);
+                                   return BatchResult(code::kStartEncryption, request.ip,
+                                                      results[n].first, results[n].second);
+                               });
     }
 
     std::ostringstream out, err;

@@ -2,9 +2,9 @@
 // result, a stand-in for Cordivo and the results the test gives each block.
 
 #include "common/text/cp932.h"
+#include "session_driver.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/options_session.h"
-#include "skyvane/operations/skyvane_strings.h"
 #include "tests/support/device_records.h"
 
 #include <filesystem>
@@ -14,13 +14,11 @@
 namespace skyvane::cli {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
+using test::AnswerEachBlock;
+using test::BatchResult;
+using test::Message;
+using test::SearchFound;
+using test::Words;
 
 TEST(OptionsCommandLine, AcceptsAndRejects) {
     struct Case {
@@ -62,10 +60,6 @@ TEST(OptionsCommandLine, AcceptsAndRejects) {
 
 using skyvane::test::Device;
 
-std::string Message(int id) {
-    return std::to_string(id) + ' ' + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + '\n';
-}
-
 // List order: AP 10.0.0.21, AP2 10.0.0.41, ST 10.0.0.31, IPCL 10.0.0.51 and 10.0.0.52.
 const std::vector<DeviceRecord> kDevices = {
     Device(kKindStation, "10.0.0.31", "0080451200c1"),
@@ -95,31 +89,18 @@ struct SessionRun {
         SessionStep step = session.Begin();
         if (step.exitCode)
             return step.exitCode;
-        auto search = MessageBlock::Make(code::ResultOf(code::kStartSearch));
-        search->ok = true;
-        search->devices = kDevices;
-        step = session.OnResult(*search);
-        std::size_t next = 0;
-        while (!step.exitCode) {
-            if (step.posts.size() != 1 || next >= results.size()) {
-                ADD_FAILURE() << "the session neither ended nor posted one block";
-                return std::nullopt;
-            }
-            const MessageBlock& block = *step.posts[0];
-            std::string ip;
-            if (const auto* console = std::get_if<ConsoleRequest>(&block.request))
-                ip = console->ip;
-            else
-                ip = std::get<FirmwareRequest>(block.request).ip;
-            posted.push_back(ip);
-            auto result = MessageBlock::Make(code::ResultOf(block.code));
-            result->ok = results[next].first;
-            result->messageId = results[next].second;
-            result->text = ip;
-            ++next;
-            step = session.OnResult(*result);
-        }
-        return step.exitCode;
+        step = session.OnResult(*SearchFound(kDevices));
+        return AnswerEachBlock(
+            session, std::move(step), results.size(),
+            [&](const MessageBlock& block, std::size_t n) {
+                std::string ip;
+                if (const auto* console = std::get_if<ConsoleRequest>(&block.request))
+                    ip = console->ip;
+                else
+                    ip = std::get<FirmwareRequest>(block.request).ip;
+                posted.push_back(ip);
+                return BatchResult(block.code, ip, results[n].first, results[n].second);
+            });
     }
 
     std::ostringstream out, err;

@@ -1,4 +1,5 @@
 #include "common/text/cp932.h"
+#include "session_driver.h"
 #include "skyvane/cli/registration_command.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -11,25 +12,17 @@ namespace skyvane::cli {
 namespace {
 
 using skyvane::test::Device;
+using test::BatchResult;
+using test::Message;
+using test::SearchFound;
 
 MessageBlockPtr Search() {
-    auto result = MessageBlock::Make(code::ResultOf(code::kStartSearch));
-    result->ok = true;
-    result->devices = {Device(kKindDualBandAccessPoint, "10.0.0.4", "0080451200a4"),
-                       Device(kKindStation, "10.0.0.5", "0080451200c5"),
-                       Device(kKindDualBandAccessPoint, "10.0.0.2", "0080451200a2"),
-                       Device(kKindAccessPoint, "10.0.0.1", "0080451200a1"),
-                       Device(kKindHandset, "10.0.0.6", "0080451200d6"),
-                       Device(kKindDualBandAccessPoint, "10.0.0.3", "0080451200a3")};
-    return result;
-}
-
-MessageBlockPtr Done(std::uint32_t start, const std::string& ip, bool ok, int message = 0) {
-    auto result = MessageBlock::Make(code::ResultOf(start));
-    result->ok = ok;
-    result->messageId = message;
-    result->text = ip;
-    return result;
+    return SearchFound({Device(kKindDualBandAccessPoint, "10.0.0.4", "0080451200a4"),
+                        Device(kKindStation, "10.0.0.5", "0080451200c5"),
+                        Device(kKindDualBandAccessPoint, "10.0.0.2", "0080451200a2"),
+                        Device(kKindAccessPoint, "10.0.0.1", "0080451200a1"),
+                        Device(kKindHandset, "10.0.0.6", "0080451200d6"),
+                        Device(kKindDualBandAccessPoint, "10.0.0.3", "0080451200a3")});
 }
 
 struct Command {
@@ -59,15 +52,11 @@ struct Command {
             if (posted)
                 posted->push_back(ip);
             const auto [ok, message] = answers[next++];
-            reaction = session.OnResult(*Done(request.code, ip, ok, message));
+            reaction = session.OnResult(*BatchResult(request.code, ip, ok, message));
         }
         return reaction.exitCode;
     }
 };
-
-std::string Message(int id) {
-    return std::to_string(id) + " " + kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(id)) + "\n";
-}
 
 TEST(RegistrationCommand, AclBatchLinesAndExitCodes) {
     struct Case {

@@ -1,5 +1,5 @@
 #include "fake_port.h"
-#include "reply_builder.h"
+#include "restart_search.h"
 #include "skyvane/console/console_line.h"
 #include "skyvane/operations/acl_add_operation.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -9,18 +9,10 @@
 namespace skyvane {
 namespace {
 
-using testing::Converted;
-using testing::RawDevice;
-using testing::RawSearchReply;
+using testing::SearchReplyAt;
 
 const std::string kCommand = "set acl allow 00:80:45:12:00:d1";
 const std::string kReboot("reboot\r\n\0", 9);
-
-DiscoveryReply SearchReplyAt(std::uint32_t ip) {
-    RawDevice device;
-    device.ip = ip;
-    return Converted(RawSearchReply(device));
-}
 
 struct AclAdd : testing::Driver<AclAddOperation> {
     void Start(int last, int kind = 8) {
@@ -77,9 +69,9 @@ TEST(AclAddition, OnlyTheLastAccessPointIsWaitedFor) {
         if (c.searched) {
             ASSERT_EQ(d.SearchesSent(), 1);
             EXPECT_EQ(d.port.datagrams[0].second, "");
-            d.datagram(SearchReplyAt(0x0A4D000C)); // another device
+            d.datagram(SearchReplyAt(testing::kOtherIp)); // another device
             d.elapse(2000);
-            d.datagram(SearchReplyAt(0x0A4D000B));
+            d.datagram(SearchReplyAt(testing::kRestartedIp));
         }
         ASSERT_TRUE(d.finished());
         EXPECT_EQ(d.SearchesSent(), c.searched ? 2 : 0);

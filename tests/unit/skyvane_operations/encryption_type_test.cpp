@@ -1,5 +1,5 @@
 #include "fake_port.h"
-#include "reply_builder.h"
+#include "restart_search.h"
 #include "skyvane/console/console_line.h"
 #include "skyvane/operations/encryption_type_operation.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -210,24 +210,14 @@ TEST(EncryptionType, WaitsForTheRestartOnlyWithTheFlag) {
         d.expect("\r\n-> ", kReboot);
         const long long closedAt = d.port.now;
         d.closed();
-        testing::RawDevice other, target;
-        other.ip = 0x0A4D000C; // 10.77.0.12
-        target.ip = 0x0A4D000B;
         if (!d.finished()) {
             EXPECT_EQ(d.port.progressTexts().back(), SkyvaneStrings().Text(138)) << c.name;
             d.elapse(24999);
             EXPECT_TRUE(d.port.datagrams.empty()) << c.name;
-            d.datagram(testing::Converted(testing::RawSearchReply(target))); // not searched yet
+            d.datagram(testing::SearchReplyAt(testing::kRestartedIp)); // not searched yet
             EXPECT_FALSE(d.finished()) << c.name;
         }
-        for (int window = 1; window <= 9 && !d.finished(); ++window) {
-            d.elapse(window == 1 ? 1 : 2000);
-            if (d.finished())
-                break;
-            d.datagram(testing::Converted(testing::RawSearchReply(other)));
-            if (window == c.foundInWindow)
-                d.datagram(testing::Converted(testing::RawSearchReply(target)));
-        }
+        testing::AnswerRestartSearches(d, c.foundInWindow);
         ASSERT_TRUE(d.finished()) << c.name;
         EXPECT_EQ(d.result().ok, c.ok) << c.name;
         EXPECT_EQ(d.result().messageId, c.ok ? 0 : 106) << c.name;

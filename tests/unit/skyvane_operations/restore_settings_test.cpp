@@ -1,4 +1,4 @@
-#include "reply_builder.h"
+#include "restart_search.h"
 #include "settings_fixture.h"
 #include "skyvane/operations/restore_settings_operation.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -140,17 +140,7 @@ TEST_F(RestoreSettings, WaitsForTheRestartAndSearches) {
         EXPECT_EQ(d.port.progressTexts().back(), SkyvaneStrings().Text(138)) << c.name;
         d.elapse(24999);
         EXPECT_TRUE(d.port.datagrams.empty()) << c.name;
-        testing::RawDevice other, target;
-        other.ip = 0x0A4D000C; // 10.77.0.12
-        target.ip = 0x0A4D000B;
-        for (int window = 1; window <= 9 && !d.finished(); ++window) {
-            d.elapse(window == 1 ? 1 : 2000);
-            if (d.finished())
-                break;
-            d.datagram(testing::Converted(testing::RawSearchReply(other)));
-            if (window == c.replyAfterSearches)
-                d.datagram(testing::Converted(testing::RawSearchReply(target)));
-        }
+        testing::AnswerRestartSearches(d, c.replyAfterSearches);
         ASSERT_TRUE(d.finished()) << c.name;
         EXPECT_EQ(d.result().ok, c.ok) << c.name;
         EXPECT_EQ(d.result().messageId, c.ok ? 0 : 106) << c.name;

@@ -3,12 +3,11 @@
 // for all, and searches of several workers sharing the discovery port
 // without losing a reply.
 
+#include "event_loop_wait.h"
 #include "reply_builder.h"
 #include "skyvane/worker/communicate_pool.h"
 #include "skyvane/worker/queued_result_sink.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,18 +15,7 @@
 namespace skyvane {
 namespace {
 
-template <typename Predicate> bool WaitFor(Predicate done, int limitMs = 5000) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using testing::WaitFor;
 
 // Opens the discovery socket, tells the page so with a progress block, and
 // ends with the first search reply it receives (the block's IP as the text),

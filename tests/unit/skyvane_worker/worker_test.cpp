@@ -2,36 +2,23 @@
 // broadcast): console bytes on the wire, chunking of what the device sends,
 // results routed to the view active at the moment of the post.
 
+#include "event_loop_wait.h"
 #include "login_probe_operation.h"
 #include "skyvane/worker/communicate_thread.h"
 #include "skyvane/worker/console_socket.h"
 #include "skyvane/worker/operation_timer.h"
 #include "skyvane/worker/queued_result_sink.h"
 
-#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace skyvane {
 namespace {
 
-// Runs the event loop until `done` or `limitMs` pass.
-template <typename Predicate> bool WaitFor(Predicate done, int limitMs = 5000) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using testing::WaitFor;
 
 // A console on loopback that prompts, records every byte and counts the
 // reads it took to get them.

@@ -7,21 +7,16 @@
 //
 //   cordivo_save_update_bench CORDIVO HANDSET_IP FTP_IP [ROUNDS]
 
-#include "common/platform/atomic_file.h"
-#include "common/platform/exit_code.h"
-#include "common/settings/shared_settings.h"
 #include "cordivo/forms/save_update_form.h"
 #include "cordivo/transport/comm_thread.h"
+#include "tests/support/cordivo_test_lan.h"
+#include "tests/support/link_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTcpSocket>
-#include <QThread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace {
 
@@ -30,79 +25,39 @@ using namespace kit;
 
 constexpr double kWaitPerFile = 3.0; // the LAN link's wait after each file body
 
-// Keeps the results the link thread posts, as a dialog would receive them.
-class Collector : public QObject {
-public:
-    std::vector<LinkResult> results;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == LinkResultEvent::kType) {
-            results.push_back(static_cast<LinkResultEvent*>(event)->result());
-            return true;
-        }
-        return QObject::event(event);
-    }
-};
-
 SharedSettings Settings(const fs::path& programDir, const std::string& ftp) {
-    SharedSettings settings = InitialSharedSettings(SettingsProgram::Cordivo);
-    LocateSettingsFileIn(settings, programDir.string() + "/");
-    settings.serverAddress = ftp;
-    settings.userName = "handset";
-    settings.password = "secret-1";
-    settings.imagePath = "ipcl";
-    settings.comPort = 1;
-    return settings;
+    return test::CordivoTestLanSettings(programDir.string() + "/", ftp);
 }
 
 // The real LAN link thread; Request() waits for the result and times it.
 class Link {
 public:
     Link(const SharedSettings& settings, const fs::path& programDir, const std::string& handset)
-        : session_{programDir.string() + "/", {}, {}, {}} {
-        router_.SetCurrentResultWindow(&collector_);
-        LinkThread::Options options;
-        options.session = &session_;
-        options.router = &router_;
-        options.startEvent = &startEvent_;
-        thread_ = std::make_unique<CCommthread>(options, LanLinkConfigFrom(settings, handset));
-        thread_->start();
-        startEvent_.Wait();
+        : run_(programDir.string() + "/") {
+        run_.Start<CCommthread>(LanLinkConfigFrom(settings, handset));
     }
 
     // Seconds until the result; negative when it failed.
     double Request(const LinkRequest& request) {
-        collector_.results.clear();
         QElapsedTimer timer;
         timer.start();
-        thread_->Post(request);
-        while (collector_.results.empty() && timer.elapsed() < 300000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        const LinkResult result = run_.Request(request, 300000);
         const double seconds = static_cast<double>(timer.elapsed()) / 1000.0;
-        return !collector_.results.empty() && collector_.results.front().ok == 1 ? seconds : -1;
+        return result.ok == 1 ? seconds : -1;
     }
-    LinkSession& session() { return session_; }
+    LinkSession& session() { return run_.session; }
 
 private:
-    LinkSession session_;
-    Collector collector_;
-    LinkResultRouter router_;
-    StartEvent startEvent_;
-    std::unique_ptr<CCommthread> thread_;
+    test::LinkRun run_;
 };
 
 // Seconds of one Cordivo run; negative when it failed.
-double RunCordivo(const fs::path& program, const QStringList& arguments) {
-    QProcess cordivo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    cordivo.setProcessEnvironment(environment);
+double RunCordivo(const fs::path& program, const std::vector<std::string>& arguments) {
     QElapsedTimer timer;
     timer.start();
-    cordivo.start(QString::fromStdString(program.string()), arguments);
-    if (!cordivo.waitForFinished(300000) || SignedExitCode(cordivo.exitCode()) != 1) {
+    const test::ProgramRun cordivo =
+        test::RunOffscreen(program, arguments, 300000, QProcess::SeparateChannels);
+    if (!cordivo.ended || cordivo.exitCode != 1) {
         return -1;
     }
     return static_cast<double>(timer.elapsed()) / 1000.0;
@@ -129,22 +84,6 @@ void FillHandsetStore(const fs::path& store, const std::string& id) {
     Write(store / "ring2.mid", 20000, 'n');
 }
 
-bool WaitForTheLan(const fs::path& lanDir, const std::string& ftp) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        QTcpSocket socket;
-        socket.connectToHost(QString::fromStdString(ftp), 21);
-        const bool up = socket.waitForConnected(200);
-        if (up &&
-            ReadWholeFile(lanDir / "handset.log").value_or("").find("ready") != std::string::npos) {
-            return true;
-        }
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 void Print(const char* what, double wall, double transfers, int files) {
     std::printf("%s: wall %.1f s, transfers %.1f s (%d files, %.0f s of them the link's "
                 "3-second waits), program overhead %.1f s (%.0f %% of the wall time)\n",
@@ -167,7 +106,7 @@ int main(int argc, char** argv) {
     const std::string ftp = argv[3];
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const fs::path lanDir = lan;
-    if (!WaitForTheLan(lanDir, ftp)) {
+    if (!test::WaitForTestLan(ftp)) {
         std::fprintf(stderr, "the handset simulator or the FTP server did not come up\n");
         return 1;
     }
@@ -184,9 +123,7 @@ int main(int argc, char** argv) {
     const fs::path savedFile = programDir / ("IPCL" + id) / ("dat_sys_" + id + ".ini");
 
     for (int round = 0; round < rounds; ++round) {
-        const double mode3 = RunCordivo(
-            programDir / "Cordivo",
-            {QStringLiteral("3"), QString::fromStdString(handset), QStringLiteral("0080451200d1")});
+        const double mode3 = RunCordivo(programDir / "Cordivo", {"3", handset, "0080451200d1"});
 
         // The link alone, on the same files; it ends before mode 4 needs its port.
         double save = -1, fetch = -1, send = -1;
@@ -223,9 +160,7 @@ int main(int argc, char** argv) {
             sentFiles = static_cast<int>(sent.size());
             link.Request({LINK_DISCONNECT, 0, 0});
         }
-        const double mode4 = RunCordivo(programDir / "Cordivo",
-                                        {QStringLiteral("4"), QString::fromStdString(handset),
-                                         QString::fromStdString(savedFile.string())});
+        const double mode4 = RunCordivo(programDir / "Cordivo", {"4", handset, savedFile.string()});
         if (send < 0 || mode4 < 0) {
             std::fprintf(stderr, "the link's send (%.1f) or mode 4 (%.1f) failed\n", send, mode4);
             return 1;
