@@ -2,9 +2,8 @@
 # skyvane-cli against simulated devices in the private test LAN (run by
 # tools/testlan/testlan.sh):
 #   diagram CLI   the connection diagram of both bands, exactly as expected
-#   acl CLI [N]   a handset added to the ACL of three access points (N at
-#                 once, default one at a time): each one's saved settings list
-#                 the handset afterwards
+#   acl CLI N     a handset added to the ACL of three access points, N at
+#                 once: each one's saved settings list the handset afterwards
 set -uo pipefail
 
 if [ -n "${TESTLAN_SKIP:-}" ] || [ -z "${TESTLAN_PC_NS:-}" ]; then
