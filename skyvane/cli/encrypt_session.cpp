@@ -42,8 +42,7 @@ SessionStep EncryptSession::Begin() {
 SessionStep EncryptSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
-    if (result.code == code::ResultOf(code::kStartEncryption) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm))
+    if (batch_.Expects(result))
         return output_.Follow(batch_, result);
     return {};
 }

@@ -38,10 +38,7 @@ SessionStep OptionsSession::Begin() {
 SessionStep OptionsSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
-    if (result.code == code::ResultOf(code::kStartSaveSettings) ||
-        result.code == code::ResultOf(code::kStartRestoreSettings) ||
-        result.code == code::ResultOf(code::kStartFirmware) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm))
+    if (batch_.Expects(result))
         return output_.Follow(batch_, result);
     return {};
 }
@@ -68,7 +65,7 @@ SessionStep OptionsSession::OnSearch(const MessageBlock& result) {
         return output_.Refuse(batch.message, 2);
     for (const CordivoHandOver& handset : batch.handsets) {
         const auto exitCode = runCordivo_(handset.arguments);
-        output_.Mark(handset.ip, KindTableText(kKindHandset), exitCode && *exitCode >= 0);
+        output_.Mark(handset.ip, KindTableText(kKindHandset), CordivoHandOverSucceeded(exitCode));
     }
     if (batch.progressText == 0)
         return output_.Finish();

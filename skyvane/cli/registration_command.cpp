@@ -21,9 +21,7 @@ SessionStep RegistrationSession::Begin() {
 SessionStep RegistrationSession::OnResult(const MessageBlock& result) {
     if (result.code == code::ResultOf(code::kStartSearch))
         return OnSearch(result);
-    const auto start = job_ == Job::Acl ? code::kStartAclAdd : code::kStartAutoRegister;
-    if (result.code == code::ResultOf(start) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm))
+    if (batch_.Expects(result))
         return output_.Follow(batch_, result);
     return {};
 }

@@ -40,7 +40,15 @@ BatchQueue::BatchQueue(BatchStopRule stopRule, std::size_t width)
     : stopRule_(std::move(stopRule)), width_(std::max<std::size_t>(width, 1)) {}
 
 void BatchQueue::Enqueue(BatchRow row, MessageBlockPtr block) {
+    if (std::find(startCodes_.begin(), startCodes_.end(), block->code) == startCodes_.end())
+        startCodes_.push_back(block->code);
     queued_.push_back({std::move(row), std::move(block)});
+}
+
+bool BatchQueue::Expects(const MessageBlock& result) const {
+    return result.code == code::ResultOf(code::kStartRestartConfirm) ||
+           std::any_of(startCodes_.begin(), startCodes_.end(),
+                       [&](std::uint32_t start) { return result.code == code::ResultOf(start); });
 }
 
 std::vector<BatchPost> BatchQueue::TakeNext() {

@@ -26,6 +26,7 @@
 #include "skyvane/operations/message_block.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -83,6 +84,9 @@ public:
 
     // The first blocks to post (none when nothing is queued).
     std::vector<BatchPost> Start();
+    // True for a result of a block this queue took, or of its restart
+    // confirmation: the results a page or session hands to OnResult.
+    bool Expects(const MessageBlock& result) const;
     // A result of the batch's operation, matched to its row by the IP text
     // that follows the result's header words.
     BatchStep OnResult(const MessageBlock& result);
@@ -102,6 +106,7 @@ private:
 
     BatchStopRule stopRule_;
     std::size_t width_;
+    std::vector<std::uint32_t> startCodes_; // of the blocks it took
     std::deque<BatchPost> queued_;
     std::vector<OutBlock> inFlight_;
     // W > 1: rows restarted so far, a stopping failure met, the confirmation out.

@@ -211,6 +211,10 @@ OptionsBatch PlanFirmwareBatch(const SelectedRows& selected, const ChosenFile& f
     return QueuedOrNothing(std::move(batch), queue, msg::kUpdatingFirmware);
 }
 
+bool CordivoHandOverSucceeded(std::optional<int> exitCode) {
+    return exitCode && *exitCode >= 0;
+}
+
 bool UpdateFailureStops(const BatchRow& row, int /*messageId*/) {
     return row.kind == KindTableText(kKindAccessPoint) ||
            row.kind == KindTableText(kKindDualBandAccessPoint);

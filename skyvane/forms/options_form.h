@@ -9,6 +9,7 @@
 #include "skyvane/forms/batch_queue.h"
 #include "skyvane/forms/device_choice.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ struct CordivoHandOver {
     std::vector<std::string> arguments;
     bool operator==(const CordivoHandOver&) const = default;
 };
+
+// A handed-over row is "OK" when Cordivo ran and ended with a code that is
+// not negative; not started or a negative code is "NG".
+bool CordivoHandOverSucceeded(std::optional<int> exitCode);
 
 // What a batch button does: show `message` and nothing else; or run Cordivo
 // for `handsets` in list order, then the blocks it queued (with `progressText`

@@ -44,11 +44,8 @@ void CAtEntView::StartBatch(QPushButton* button, BatchQueue batch,
 }
 
 void CAtEntView::OnResult(const MessageBlock& result) {
-    if (result.code == code::ResultOf(code::kStartAutoRegister) ||
-        result.code == code::ResultOf(code::kStartAclAdd) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm)) {
-        if (batch_)
-            ApplyBatchStep(batch_->OnResult(result));
+    if (batch_ && batch_->Expects(result)) {
+        ApplyBatchStep(batch_->OnResult(result));
         return;
     }
     OnSearchResult(result);

@@ -114,14 +114,11 @@ void COptView::HandOver(const CordivoHandOver& handset) {
     List().SetResult(handset.ip, {});
     const auto exitCode =
         kit::ui::RunSiblingAndWait(Host().ProgramDirectory(), "Cordivo", handset.arguments);
-    List().SetResult(handset.ip, exitCode && *exitCode >= 0 ? "OK" : "NG");
+    List().SetResult(handset.ip, CordivoHandOverSucceeded(exitCode) ? "OK" : "NG");
 }
 
 void COptView::OnResult(const MessageBlock& result) {
-    if (result.code == code::ResultOf(code::kStartSaveSettings) ||
-        result.code == code::ResultOf(code::kStartRestoreSettings) ||
-        result.code == code::ResultOf(code::kStartFirmware) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm)) {
+    if (batch_.Expects(result)) {
         ApplyBatchStep(batch_.OnResult(result));
         return;
     }

@@ -153,8 +153,7 @@ void CWepView::StartBatch() {
 }
 
 void CWepView::OnResult(const MessageBlock& result) {
-    if (result.code == code::ResultOf(code::kStartEncryption) ||
-        result.code == code::ResultOf(code::kStartRestartConfirm)) {
+    if (batch_.Expects(result)) {
         ApplyBatchStep(batch_.OnResult(result));
         return;
     }

@@ -195,5 +195,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"ignored"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A page hands the queue the results of the blocks it took and of the restart
+// confirmation, and keeps the rest (a search) for itself.
+TEST(BatchQueue, ExpectsTheResultsOfItsOwnBlocksAndOfTheConfirmation) {
+    BatchQueue queue(NeverStops);
+    const auto result = [](std::uint32_t start) {
+        return *MessageBlock::Make(code::ResultOf(start));
+    };
+    EXPECT_FALSE(queue.Expects(result(code::kStartEncryption))) << "nothing taken yet";
+    EXPECT_TRUE(queue.Expects(result(code::kStartRestartConfirm)));
+    queue.Enqueue({"10.0.0.5", "AP"}, MessageBlock::Make(code::kStartRestoreSettings));
+    queue.Enqueue({"10.0.0.6", "ST"}, MessageBlock::Make(code::kStartSaveSettings));
+    struct Case {
+        std::uint32_t start;
+        bool expected;
+    } cases[] = {
+        {code::kStartRestoreSettings, true}, {code::kStartSaveSettings, true},
+        {code::kStartRestartConfirm, true},  {code::kStartSearch, false},
+        {code::kStartEncryption, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(queue.Expects(result(c.start)), c.expected) << std::hex << c.start;
+    EXPECT_FALSE(queue.Expects(*MessageBlock::Make(code::kStartSaveSettings)))
+        << "a start block is no result";
+}
+
 } // namespace
 } // namespace skyvane
