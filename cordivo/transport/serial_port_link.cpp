@@ -28,8 +28,7 @@ bool SerialPortLink::OpenLink() {
     if (PortName().empty()) {
         return false;
     }
-    port_.setPortName(
-        QString::fromStdString(ResolveComPort(config_.comPort, config_.programDirectory)));
+    port_.setPortName(ToQString(ResolveComPort(config_.comPort, config_.programDirectory)));
     port_.setReadBufferSize(0);
     if (!port_.open(QIODevice::ReadWrite)) {
         return false;
@@ -62,12 +61,12 @@ bool SerialPortLink::SendCommand(const LinkCommand& command) {
     return port_.waitForBytesWritten(kWriteTimeoutMs) || port_.bytesToWrite() == 0;
 }
 
-bool SerialPortLink::RunTransferProgram(BodyDirection direction, const std::string& path) {
+bool SerialPortLink::RunTransferProgram(BodyDirection direction,
+                                        const std::filesystem::path& path) {
     const char* base = direction == BodyDirection::FromHandset ? "Winlrz" : "Winsz";
-    const QString program =
-        QString::fromStdString(config_.programDirectory + ProgramFileName(base));
-    return kit::RunTransferProgram(program, QString::fromStdString(PortName()),
-                                   ToQString(std::string_view(path)), config_.programLimits);
+    const QString program = ToQString(config_.programDirectory / ProgramFileName(base));
+    return kit::RunTransferProgram(program, QString::fromStdString(PortName()), ToQString(path),
+                                   config_.programLimits);
 }
 
 void SerialPortLink::ReadAvailable() {

@@ -1,5 +1,6 @@
 #include "skyvane/cli/cli_options.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "skyvane/cli/selection.h"
 #include "skyvane/forms/batch_width.h"
@@ -53,7 +54,7 @@ std::optional<ParseResult> ParseBatchCommand(const std::vector<std::string>& arg
     std::optional<std::string> command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
-            options.settingsFile = arguments[++i];
+            options.settingsFile = kit::PathFromUtf8(arguments[++i]);
         } else if (arguments[i] == "--verbose") {
             options.verbose = true;
         } else if (arguments[i] == "--parallel") {
@@ -96,8 +97,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         return *batch;
     Options options;
     std::optional<std::string> command;
-    std::string kind, select;
-    std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
+    std::string kind, select, settingsFile;
+    std::map<std::string, std::string*> valued{{"--settings", &settingsFile},
                                                {"--kind", &kind},
                                                {"--user", &options.user},
                                                {"--password", &options.password},
@@ -220,6 +221,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     } else {
         return Error("unknown command: " + *command);
     }
+    options.settingsFile = kit::PathFromUtf8(settingsFile);
     return {options, {}};
 }
 

@@ -18,6 +18,7 @@
 #include "skyvane/cli/encrypt_options.h"
 #include "skyvane/cli/options_command.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct Options {
         AutoRegister,
         Acl
     } command = Command::Search;
-    std::string settingsFile; // empty: Skyvane.ini in the program directory
+    std::filesystem::path settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
     bool verbose = false; // debug output of the discovery socket on stderr
     // Batch commands: --parallel N, blocks at once (1..100); 0 when not given,
@@ -58,6 +59,7 @@ struct ParseResult {
     std::string error; // why the command line is not usable
 };
 
+// `arguments` without the program name, as UTF-8 texts.
 ParseResult ParseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

@@ -42,7 +42,7 @@ kit::SharedSettings FtpSettings() {
 
 class OptViewTest : public ::testing::Test {
 protected:
-    OptViewTest() : host(dir.directory()), view(host, FtpSettings()) {
+    OptViewTest() : host(dir.path()), view(host, FtpSettings()) {
         view.show();
         // List order: 0 AP 10.0.0.5, 1 AP2 10.0.0.6, 2 IPCL 10.0.0.7, 3 ST 10.0.0.9.
         auto result = Result(code::kStartSearch, true);
@@ -62,17 +62,19 @@ protected:
     void StandInCordivo(int exitCode) {
         const auto cordivo = dir.path() / kit::ProgramFileName("Cordivo");
         std::filesystem::create_symlink(KIT_STAND_IN_CHILD, cordivo);
-        dir.Write(kit::ProgramFileName("Cordivo") + ".exit", std::to_string(exitCode));
+        dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".exit",
+                  std::to_string(exitCode));
     }
-    std::string CordivoArguments() { return dir.Read(kit::ProgramFileName("Cordivo") + ".args"); }
+    std::string CordivoArguments() {
+        return dir.Read(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".args");
+    }
     // Chooses `path` in the file dialog of "ファイル参照".
     void Choose(const std::filesystem::path& path) {
         kit::ui::ModalScript modal([&](QDialog& opened) {
             auto& chooser = dynamic_cast<QFileDialog&>(opened);
-            EXPECT_EQ(chooser.directory().absolutePath() + QStringLiteral("/"),
-                      QString::fromStdString(dir.directory()));
+            EXPECT_EQ(chooser.directory().absolutePath(), kit::ToQString(dir.path()));
             EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
-            chooser.selectFile(QString::fromStdString(path.string()));
+            chooser.selectFile(kit::ToQString(path));
             return static_cast<int>(QDialog::Accepted);
         });
         Press("id1008");
@@ -87,7 +89,8 @@ protected:
         return std::get<ConsoleRequest>(host.posted.at(i)->request);
     }
 
-    kit::test::TempDir dir;
+    // The kit where a Japanese user unpacked it.
+    kit::test::TempDir dir{"ダウンロード/山田のキット"};
     FakeHost host;
     COptView view;
     kit::ui::MessageScript messages;
@@ -156,18 +159,25 @@ TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 }
 
+// Cordivo gets the chosen file's whole path, whatever its folders are called
+// ("café" has no CP932 form, so a "?" would name another file).
 TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
     StandInCordivo(1);
-    std::filesystem::create_directories(dir.path() / "IPCL0123456789AB");
-    const auto data = dir.Write("IPCL0123456789AB/dat_sys_0123456789AB.ini", "x");
-    Choose(data);
-    view.List().SelectRows({2, 3});
-    Press("id1004");
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
-    view.List().SelectRows({2});
-    Press("id1004");
-    EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + data.string() + "\n");
-    EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    for (const std::string& folder : kit::test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        const std::string saved = folder + "/IPCL0123456789AB";
+        std::filesystem::create_directories(dir.path() / kit::PathFromUtf8(saved));
+        const auto data = dir.Write(saved + "/dat_sys_0123456789AB.ini", "x");
+        Choose(data);
+        view.List().SelectRows({2, 3});
+        Press("id1004");
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
+        messages.Clear();
+        view.List().SelectRows({2});
+        Press("id1004");
+        EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + kit::PathToUtf8(data) + "\n");
+        EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    }
 }
 
 TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
