@@ -12,7 +12,7 @@
 namespace skyvane::cli {
 
 const char* const kUsage =
-    "usage: skyvane-cli [--settings FILE] [--verbose] search [--json]\n"
+    "usage: skyvane-cli [--settings FILE] [--verbose] search [--json] [--with-passwords]\n"
     "       skyvane-cli [--settings FILE] [--verbose] ipchange --mac MAC "
     "(--dhcp | --ip IP --mask MASK [--gateway GW])\n"
     "       skyvane-cli [--settings FILE] [--verbose] firmware --mac MAC --ip IP --file NAME "
@@ -33,6 +33,7 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
+    "--with-passwords lists the devices' console passwords, which search leaves out.\n"
     "--parallel N runs the access points and stations of an encrypt, options or acl batch N at\n"
     "once (default: [PARALLEL] DEVICES, else 1); handsets go to Cordivo one at a time first.\n";
 
@@ -109,6 +110,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                                {"--file", &options.file},
                                                {"--select", &select}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
+                                       {"--with-passwords", &options.withPasswords},
                                        {"--dhcp", &options.dhcp},
                                        {"--wait", &options.wait},
                                        {"--verbose", &options.verbose}};
@@ -150,7 +152,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     };
     if (*command == "search") {
         options.command = Options::Command::Search;
-        if (auto e = allowOnly({"--json"}))
+        if (auto e = allowOnly({"--json", "--with-passwords"}))
             return Error(*e);
     } else if (*command == "ipchange") {
         options.command = Options::Command::IpChange;

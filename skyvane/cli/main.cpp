@@ -87,7 +87,10 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
     }
     auto devices = result.devices;
     cli::SortAsDeviceList(devices);
-    std::cout << (options.json ? cli::JsonArray(devices) : cli::PlainLines(devices)) << std::flush;
+    const auto passwords = options.withPasswords ? cli::Passwords::Shown : cli::Passwords::Left;
+    std::cout << (options.json ? cli::JsonArray(devices, passwords)
+                               : cli::PlainLines(devices, passwords))
+              << std::flush;
     if (devices.empty()) {
         PrintMessage(msg::kCheckConnection); // nothing found
         return 1;

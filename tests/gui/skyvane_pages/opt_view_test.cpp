@@ -228,23 +228,28 @@ TEST_F(OptViewTest, FirmwareImagesGoToEveryRowWithTheFtpServer) {
     EXPECT_EQ(host.posted.size(), 1U);
 }
 
-// Two at once: the station and the access point of an update go out together
-// and the access point's restart is confirmed at the end of the batch; a
-// confirmation that sees it ends the batch quietly.
+// Two at once: the station of an update ends before its access point starts
+// (the station is reached over the access point's radio), and the access
+// point's row is marked once the confirmation at the end of the batch has
+// seen it; a confirmation that sees it ends the batch quietly.
 TEST_F(OptViewTest, AParallelUpdateConfirmsTheRestartAtItsEnd) {
     host.batchWidth = 2;
     Edit()->setText(QStringLiteral("AP1.txt"));
     view.List().SelectRows({0, 3});
     Press("id1004");
+    ASSERT_EQ(host.posted.size(), 1U);
+    EXPECT_EQ(Posted(0).ip, "10.0.0.9");
+    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", true));
     ASSERT_EQ(host.posted.size(), 2U);
+    EXPECT_EQ(Posted(1).ip, "10.0.0.5");
     EXPECT_EQ(Posted(0).waitForRestart, 0);
     EXPECT_EQ(Posted(1).waitForRestart, 0);
     view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.5", true));
-    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", true));
     ASSERT_EQ(host.posted.size(), 3U);
     ASSERT_EQ(host.posted[2]->code, code::kStartRestartConfirm);
     ASSERT_EQ(host.posted[2]->devices.size(), 1U);
     EXPECT_EQ(host.posted[2]->devices[0].ip, "10.0.0.5");
+    EXPECT_EQ(ResultOf(0), QString()) << "marked once its restart is confirmed";
     view.Deliver(Result(code::kStartRestartConfirm, true));
     EXPECT_FALSE(host.progress);
     EXPECT_TRUE(messages.shown().empty());
