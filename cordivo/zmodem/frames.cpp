@@ -219,6 +219,18 @@ SubpacketRead ReadSubpacket(std::string_view bytes, bool crc32, std::size_t maxL
     std::size_t i = 0;
     int next = 0;
     for (;;) {
+        // Most bytes stand for themselves: they are copied a run at a time.
+        std::size_t plain = i;
+        while (plain < bytes.size() && bytes[plain] != kDle &&
+               !IsFlowControl(static_cast<std::uint8_t>(bytes[plain]))) {
+            ++plain;
+        }
+        if (read.data.size() + (plain - i) > maxLength) {
+            read.status = ReadStatus::Bad;
+            return read;
+        }
+        read.data.append(bytes.substr(i, plain - i));
+        i = plain;
         next = DecodeNext(bytes, i);
         if (next == kNeedMore) {
             return read;

@@ -1,6 +1,7 @@
 #include "cordivo/zmodem/receiver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit::zmodem {
 namespace {
@@ -68,11 +69,14 @@ void Receiver::Process(Millis now) {
         }
         if (state_ == State::ReadInit || state_ == State::ReadFileInfo ||
             state_ == State::ReadData) {
-            const SubpacketRead read = ReadSubpacket(input_, crc32_);
+            const SubpacketRead read =
+                ReadSubpacket(std::string_view(input_).substr(read_), crc32_);
             if (read.status == ReadStatus::Incomplete) {
+                input_.erase(0, std::exchange(read_, 0));
                 return;
             }
-            input_.erase(0, std::max<std::size_t>(read.consumed, 1));
+            // Taken bytes are cut off once this input is done, not one subpacket at a time.
+            read_ += std::max<std::size_t>(read.consumed, 1);
             if (read.status == ReadStatus::Bad) {
                 OnBadSubpacket(now);
             } else {
@@ -80,6 +84,7 @@ void Receiver::Process(Millis now) {
             }
             continue;
         }
+        input_.erase(0, std::exchange(read_, 0));
         const auto read = NextHeader();
         if (!read) {
             return;
@@ -179,6 +184,9 @@ void Receiver::OnSubpacket(const SubpacketRead& read, Millis now) {
             Arm(now);
             break;
         }
+        if (announced_.size) {
+            body_.reserve(static_cast<std::size_t>(*announced_.size));
+        }
         Progress();
         fileTaken_ = true;
         SendHex(Header::At(FrameType::ZRPOS, static_cast<std::uint32_t>(body_.size())));
@@ -239,6 +247,7 @@ void Receiver::Tick(Millis now) {
     case State::ReadInit:
     case State::ReadFileInfo:
         input_.clear();
+        read_ = 0;
         if (Retry("no file from the sender")) {
             state_ = State::AwaitFile;
             SendInit(now);
@@ -247,6 +256,7 @@ void Receiver::Tick(Millis now) {
     case State::AwaitData:
     case State::ReadData:
         input_.clear();
+        read_ = 0;
         RequestPosition(now, "no data from the sender");
         break;
     case State::AwaitFin:

@@ -65,6 +65,7 @@ private:
 
     ReceiverOptions options_;
     State state_ = State::AwaitFile;
+    std::size_t read_ = 0;    // bytes at the start of input_ already read
     bool crc32_ = false;      // the subpackets' check, as their header's
     bool recovering_ = false; // ZRPOS sent after damage; stale frames are ignored
     bool fileTaken_ = false;  // a ZFILE was answered with ZRPOS

@@ -244,11 +244,16 @@ private:
                 const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
                 if (n <= 0) {
                     if (k == 0) {
-                        return; // lrzsz has ended
+                        // lrzsz has ended; the line still takes what the near end
+                        // sends, so its last bytes never wait in the terminal.
+                        toLine.from = -1;
+                        toLrzsz.to = -1;
                     }
                     continue;
                 }
-                Pass(*directions[k], std::string_view(buffer, static_cast<std::size_t>(n)));
+                if (directions[k]->to >= 0) {
+                    Pass(*directions[k], std::string_view(buffer, static_cast<std::size_t>(n)));
+                }
             }
         }
     }

@@ -3,7 +3,9 @@
 //   - throughput of Winlrz receiving from sz against rz receiving from sz,
 //     and of Winsz sending to rz against sz sending to rz (sz escaping every
 //     control character, as Winsz does), as a ratio (above 1: ours is faster);
-//   - CPU time (user + system) of each near-end program per MiB.
+//     near-end lrzsz runs as the transfer programs ran it before (relayed);
+//   - CPU time (user + system) of each near-end program per MiB (for lrzsz
+//     without its relay).
 // Usage: transfer_bench [MiB (default 4)] [runs (default 3)]
 
 #include "common/platform/program_directory.h"
@@ -35,8 +37,45 @@ std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// lrzsz at the near end as the kit's transfer programs ran it before they
+// had their own ZMODEM: on a socket pair, with a relay to the line that ends
+// when lrzsz does, so that lrzsz's handling of its terminal stays off the line.
+pid_t SpawnRelayed(const std::vector<std::string>& argv, const fs::path& workDir, int line,
+                   std::thread& relay) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+        return -1;
+    }
+    const pid_t child = SpawnOn(argv, workDir, ends[1]);
+    ::close(ends[1]);
+    relay = std::thread([socket = ends[0], line] {
+        char buffer[4096];
+        for (;;) {
+            pollfd fds[2] = {{socket, POLLIN, 0}, {line, POLLIN, 0}};
+            if (::poll(fds, 2, 100) <= 0) {
+                continue;
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (fds[k].revents == 0) {
+                    continue;
+                }
+                const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
+                if (n <= 0 && k == 0) {
+                    ::close(socket);
+                    return;
+                }
+                if (n > 0) {
+                    [[maybe_unused]] const ssize_t written =
+                        ::write(fds[1 - k].fd, buffer, static_cast<std::size_t>(n));
+                }
+            }
+        }
+    });
+    return child;
+}
+
 // One transfer: `near` runs in `nearDir` on the line's near end (a transfer
-// program, or lrzsz with the terminal as its standard input and output),
+// program, or lrzsz relayed to it),
 // `far` is lrzsz in `farDir` behind the relay. The body must end up in `received`.
 Figures Measure(const fs::path& dir, const std::vector<std::string>& near, bool nearIsLrzsz,
                 const fs::path& nearDir, const std::vector<std::string>& far,
@@ -45,11 +84,18 @@ Figures Measure(const fs::path& dir, const std::vector<std::string>& near, bool 
     fs::remove(received, ec);
     LrzszLine line(dir, kComPort);
     const int null = ::open("/dev/null", O_RDWR);
+    std::thread relay;
+    const pid_t program = nearIsLrzsz ? SpawnRelayed(near, nearDir, line.slave(), relay)
+                                      : SpawnOn(near, nearDir, null);
+    // Both ends start their clocks when both are up.
+    std::this_thread::sleep_for(200ms);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t program = SpawnOn(near, nearDir, nearIsLrzsz ? line.slave() : null);
     line.Start(far, farDir);
     rusage usage{};
     const int status = WaitForChild(program, 300s, &usage);
+    if (relay.joinable()) {
+        relay.join();
+    }
     line.Wait(30s);
     ::close(null);
     Figures figures;
