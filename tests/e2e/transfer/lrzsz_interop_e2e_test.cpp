@@ -7,6 +7,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -95,8 +96,8 @@ protected:
     // Winsz sends to rz, which stores under the name Winsz gives.
     ProgramRun Send(const std::string& body, test::LineFault fault = {}) {
         Put(outgoing() / "sent.bin", body);
-        return Transfer("Winsz", outgoing() / "sent.bin", {"rz", "--binary", "--quiet", "--restricted"},
-                        fault);
+        return Transfer("Winsz", outgoing() / "sent.bin",
+                        {"rz", "--binary", "--quiet", "--restricted"}, fault);
     }
 
     // Nothing but `expected` in the PC's folder: no work file was left behind.
@@ -184,6 +185,29 @@ TEST_F(TransferE2E, AFileTheHandsetDeclinesIsAFailure) {
     Put(handset() / "sent.bin", "kept");
     EXPECT_EQ(Send(Body(1000)).exitCode, 3);
     EXPECT_EQ(Read(handset() / "sent.bin"), "kept");
+}
+
+// Cordivo stops a program that outlives its limit: it ends at once with its
+// failure code instead of waiting out its own timeouts.
+TEST_F(TransferE2E, AStoppedProgramEndsAtOnceWithItsFailureCode) {
+    test::LrzszLine line(dir_.path(), kComPort); // a line with nobody at the far end
+    for (const char* program : {"Winlrz", "Winsz"}) {
+        SCOPED_TRACE(program);
+        Put(outgoing() / "a.bin", "body");
+        QProcess process;
+        process.start(
+            QString::fromStdString((dir_.path() / program).string()),
+            {QStringLiteral("COM5"), QString::fromStdString((outgoing() / "a.bin").string())});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(500);
+        const auto start = std::chrono::steady_clock::now();
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 3);
+    }
+    EXPECT_EQ(Read(outgoing() / "a.bin"), "body");
 }
 
 TEST_F(TransferE2E, BadCallsAreRefused) {
