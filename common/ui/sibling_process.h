@@ -4,7 +4,9 @@
 // a shell, never relative to the current directory) with an argument list.
 // Its standard streams are the caller's, so a child that writes much never
 // blocks on a full pipe. Exit codes are read as signed values (Cordivo's -2
-// arrives as 254 on POSIX).
+// arrives as 254 on POSIX); a program that crashed has none (ProgramEnd).
+
+#include "common/platform/exit_code.h"
 
 #include <QProcess>
 #include <optional>
@@ -19,10 +21,15 @@ namespace kit::ui {
 // <programDirectory><baseName>, with ".exe" on Windows.
 QString SiblingProgramPath(std::string_view programDirectory, std::string_view baseName);
 
+// Whether the terminal's interrupt (Ctrl-C) reaches the started program too.
+// A command-line caller that handles the interrupt itself withholds it, so
+// that the program is not cut off in the middle of its work.
+enum class TerminalInterrupt { Shared, Withheld };
+
 // A started program whose end is polled (the caller keeps running).
 class SiblingProcess {
 public:
-    SiblingProcess();
+    explicit SiblingProcess(TerminalInterrupt interrupt = TerminalInterrupt::Shared);
     SiblingProcess(const SiblingProcess&) = delete;
     SiblingProcess& operator=(const SiblingProcess&) = delete;
 
@@ -31,27 +38,27 @@ public:
     bool Start(std::string_view programDirectory, std::string_view baseName,
                const std::vector<std::string>& arguments);
 
-    // Its exit code once it has ended; nothing while it runs or before a
-    // successful Start. Never blocks.
-    std::optional<int> PollExitCode();
+    // How it ended; nothing while it runs, NotStarted before a successful
+    // Start. Never blocks.
+    std::optional<ProgramEnd> PollEnd();
 
-    // Waits until it ends; nothing when it was not started.
-    std::optional<int> WaitForExitCode();
+    // Waits up to `timeoutMs` (-1: without limit) for its end; nothing when
+    // it still runs then.
+    std::optional<ProgramEnd> WaitForEnd(int timeoutMs = -1);
 
 private:
     QProcess process_;
     bool started_ = false;
 };
 
-// Starts the program and waits until it ends; nothing when it could not be
-// started.
-std::optional<int> RunSiblingAndWait(std::string_view programDirectory, std::string_view baseName,
-                                     const std::vector<std::string>& arguments);
+// Starts the program and waits until it ends.
+ProgramEnd RunSiblingAndWait(std::string_view programDirectory, std::string_view baseName,
+                             const std::vector<std::string>& arguments);
 
 // The same with `window` hidden while the program runs, shown again after it
 // ended or failed to start.
-std::optional<int> RunSiblingWhileHidden(QWidget& window, std::string_view programDirectory,
-                                         std::string_view baseName,
-                                         const std::vector<std::string>& arguments);
+ProgramEnd RunSiblingWhileHidden(QWidget& window, std::string_view programDirectory,
+                                 std::string_view baseName,
+                                 const std::vector<std::string>& arguments);
 
 } // namespace kit::ui

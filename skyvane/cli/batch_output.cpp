@@ -51,6 +51,10 @@ void BatchOutput::Mark(const std::string& ip, const std::string& kind, bool ok) 
     anyFailed_ = anyFailed_ || !ok;
 }
 
+void BatchOutput::NotReached(const std::string& ip, const std::string& kind) {
+    out_ << ip << ' ' << kind << " -" << std::endl;
+}
+
 SessionStep BatchOutput::Post(std::vector<BatchPost> posts) {
     SessionStep step;
     for (BatchPost& post : posts)

@@ -37,6 +37,8 @@ public:
 
     // A row done outside the worker (a handset through Cordivo).
     void Mark(const std::string& ip, const std::string& kind, bool ok);
+    // A row a stopped batch did not reach.
+    void NotReached(const std::string& ip, const std::string& kind);
     // The blocks to post.
     static SessionStep Post(std::vector<BatchPost> posts);
     // A result of the batch: the row's line, then the next blocks or the end.

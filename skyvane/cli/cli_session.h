@@ -4,6 +4,7 @@
 // requests to post at the start and after each result, and its exit code once
 // it is done. Progress texts go straight to the standard error.
 
+#include "common/platform/exit_code.h"
 #include "common/settings/shared_settings.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/forms/encryption_key.h"
@@ -30,9 +31,17 @@ public:
     virtual SessionStep OnResult(const MessageBlock& result) = 0;
 };
 
+// A handset's run of Cordivo: how Cordivo ended, and whether the user asked
+// to stop the batch (Ctrl-C) meanwhile. The interrupt does not reach Cordivo,
+// which ends its transfer; no further device is started after it.
+struct CordivoRun {
+    kit::ProgramEnd end;
+    bool interrupted = false;
+};
+
 // Starts Cordivo from the program directory with these arguments and waits
-// until it ends: its exit code, nothing when it could not be started.
-using CordivoRunner = std::function<std::optional<int>(const std::vector<std::string>&)>;
+// until it ends.
+using CordivoRunner = std::function<CordivoRun(const std::vector<std::string>&)>;
 
 // What the batch sessions take from the program.
 struct SessionTools {

@@ -154,6 +154,11 @@ TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     StandInCordivo(254); // -2 as POSIX reports it
     Press("id1005");
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
+
+    // Killed by signal 9, which POSIX reports where an exit code would be.
+    dir.Write(kit::ProgramFileName("Cordivo") + ".kill", "9");
+    Press("id1005");
+    EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 }
 
 TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
