@@ -175,11 +175,17 @@ std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
     if (!savedWireless || !savedMail || !ownWireless || !ownMail) {
         return std::nullopt;
     }
-    const auto savedWirelessValues = cordivo::ReadWirelessSection(*savedWireless);
-    const auto savedMailValues = cordivo::ReadMailSection(*savedMail);
     const auto ownWirelessValues = cordivo::ReadWirelessSection(*ownWireless);
     const auto ownMailValues = cordivo::ReadMailSection(*ownMail);
-    if (!savedWirelessValues || !savedMailValues || !ownWirelessValues || !ownMailValues) {
+    if (!ownWirelessValues || !ownMailValues) {
+        return std::nullopt;
+    }
+    // A key that the saved files lack (an earlier handset version wrote
+    // them) keeps the connected handset's own value.
+    const auto savedWirelessValues =
+        cordivo::ReadWirelessSection(*savedWireless, *ownWirelessValues);
+    const auto savedMailValues = cordivo::ReadMailSection(*savedMail, *ownMailValues);
+    if (!savedWirelessValues || !savedMailValues) {
         return std::nullopt;
     }
     return MergedSetup{cordivo::MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),
