@@ -23,14 +23,12 @@ template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte o
     return true;
 }
 
-// A name holds none of the phone book's forbidden signs and, so that it stays
-// on its line of the data file, no control byte.
+// A name holds none of the phone book's forbidden signs, no control byte and
+// no character CP932 cannot hold (kNoCp932Form, never part of a double-byte
+// character).
 bool IsValidName(std::string_view name) {
-    return !cordivo::HasForbiddenNameCharacter(name) &&
-           EverySingleByte(name, [](unsigned char byte) {
-               return byte >= 0x20 && byte != 0x7F &&
-                      byte != static_cast<unsigned char>(kNoCp932Form);
-           });
+    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+           name.find(kNoCp932Form) == std::string_view::npos;
 }
 
 // Length, then every byte printable ASCII (space included).
@@ -186,7 +184,8 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
     const bool noHalfWidthKatakana = EverySingleByte(signature, [](unsigned char byte) {
         return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
     });
-    if (!noHalfWidthKatakana) {
+    // Line breaks are backslash-n pairs by now; any control byte left is refused.
+    if (!noHalfWidthKatakana || cordivo::HasControlByte(signature)) {
         return Invalid(kMailSignature);
     }
     values_.signature = signature;

@@ -13,20 +13,11 @@ bool IsByteIn(char c, unsigned char first, unsigned char last) {
     return byte >= first && byte <= last;
 }
 
-// A name's bytes outside double-byte characters: no forbidden sign, and
-// nothing that is not a character (a control byte would end its line in the
-// data file; kNoCp932Form stands for a character CP932 cannot hold).
+// No forbidden sign, no control byte, and no character CP932 cannot hold
+// (kNoCp932Form, which is never part of a double-byte character).
 bool IsValidName(std::string_view name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(byte) && i + 1 < name.size() &&
-            IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {
-            ++i;
-        } else if (byte < 0x20 || byte == 0x7F || name[i] == kNoCp932Form) {
-            return false;
-        }
-    }
-    return !cordivo::HasForbiddenNameCharacter(name);
+    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+           name.find(kNoCp932Form) == std::string_view::npos;
 }
 
 bool IsValidReading(std::string_view reading) {
