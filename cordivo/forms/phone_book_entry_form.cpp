@@ -36,37 +36,46 @@ bool Longer(std::string_view text, int limit) {
 
 } // namespace
 
-std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry) {
+std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry,
+                                               const PhoneBookEntryTexts& loaded) {
     if (entry.name.empty()) {
         return FormFailure{kEntryName, Sjis(kEntryRequiredText)};
     }
-    if (Longer(entry.name, kEntryNameLimit)) {
-        return TooLong(kEntryName);
-    }
-    if (!IsValidName(entry.name)) {
-        return Invalid(kEntryName);
+    if (entry.name != loaded.name) {
+        if (Longer(entry.name, kEntryNameLimit)) {
+            return TooLong(kEntryName);
+        }
+        if (!IsValidName(entry.name)) {
+            return Invalid(kEntryName);
+        }
     }
     if (entry.reading.empty()) {
         return FormFailure{kEntryReading, Sjis(kEntryRequiredText)};
     }
-    if (Longer(entry.reading, kEntryReadingLimit)) {
-        return TooLong(kEntryReading);
+    if (entry.reading != loaded.reading) {
+        if (Longer(entry.reading, kEntryReadingLimit)) {
+            return TooLong(kEntryReading);
+        }
+        if (!IsValidReading(entry.reading)) {
+            return Invalid(kEntryReading);
+        }
     }
-    if (!IsValidReading(entry.reading)) {
-        return Invalid(kEntryReading);
+    if (entry.mail != loaded.mail) {
+        if (Longer(entry.mail, kEntryMailLimit)) {
+            return TooLong(kEntryMail);
+        }
+        if (!std::all_of(entry.mail.begin(), entry.mail.end(),
+                         [](char c) { return IsByteIn(c, 0x20, 0x7E); })) {
+            return Invalid(kEntryMail);
+        }
     }
-    if (Longer(entry.mail, kEntryMailLimit)) {
-        return TooLong(kEntryMail);
-    }
-    if (!std::all_of(entry.mail.begin(), entry.mail.end(),
-                     [](char c) { return IsByteIn(c, 0x20, 0x7E); })) {
-        return Invalid(kEntryMail);
-    }
-    if (Longer(entry.telNumber, kEntryTelNumberLimit)) {
-        return TooLong(kEntryTelNumber);
-    }
-    if (!std::all_of(entry.telNumber.begin(), entry.telNumber.end(), IsTelCharacter)) {
-        return Invalid(kEntryTelNumber);
+    if (entry.telNumber != loaded.telNumber) {
+        if (Longer(entry.telNumber, kEntryTelNumberLimit)) {
+            return TooLong(kEntryTelNumber);
+        }
+        if (!std::all_of(entry.telNumber.begin(), entry.telNumber.end(), IsTelCharacter)) {
+            return Invalid(kEntryTelNumber);
+        }
     }
     return std::nullopt;
 }
