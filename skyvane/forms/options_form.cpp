@@ -215,8 +215,20 @@ OptionsBatch PlanFirmwareBatch(const SelectedRows& selected, const ChosenFile& f
     return QueuedOrNothing(std::move(batch), queue, msg::kUpdatingFirmware);
 }
 
-bool CordivoHandOverSucceeded(std::optional<int> exitCode) {
-    return exitCode && *exitCode >= 0;
+bool CordivoHandOverSucceeded(const kit::ProgramEnd& end) {
+    return CordivoHandOverMessage(end) == 0;
+}
+
+int CordivoHandOverMessage(const kit::ProgramEnd& end) {
+    switch (end.kind) {
+    case kit::ProgramEnd::Kind::NotStarted:
+        return msg::kCordivoFailed;
+    case kit::ProgramEnd::Kind::Crashed:
+        return msg::kCordivoCrashed;
+    case kit::ProgramEnd::Kind::Exited:
+        break;
+    }
+    return end.exitCode < 0 ? msg::kCordivoReportedFailure : 0;
 }
 
 bool UpdateFailureStops(const BatchRow& row, int /*messageId*/) {
