@@ -219,15 +219,11 @@ bool CordivoHandOverSucceeded(const kit::ProgramEnd& end) {
     return CordivoHandOverMessage(end) == 0;
 }
 
+// Not started or crashed reads as on the main page; a run that ended with
+// Cordivo's failure code has a message of its own here.
 int CordivoHandOverMessage(const kit::ProgramEnd& end) {
-    switch (end.kind) {
-    case kit::ProgramEnd::Kind::NotStarted:
-        return msg::kCordivoFailed;
-    case kit::ProgramEnd::Kind::Crashed:
-        return msg::kCordivoCrashed;
-    case kit::ProgramEnd::Kind::Exited:
-        break;
-    }
+    if (const int message = CordivoMenuEndMessage(end); message != 0)
+        return message;
     return end.exitCode < 0 ? msg::kCordivoReportedFailure : 0;
 }
 
