@@ -1,7 +1,8 @@
 #pragma once
 
 // A command line as a test compares it: each text as it is, each path as
-// UTF-8 (and marked, so a path never passes for a text of the same letters).
+// UTF-8 with "/" between its names (and marked, so a path never passes for a
+// text of the same letters).
 
 #include "common/platform/command_argument.h"
 #include "common/platform/path_text.h"
@@ -15,7 +16,8 @@ inline std::vector<std::string> CommandWords(const CommandArguments& arguments) 
     std::vector<std::string> words;
     for (const CommandArgument& argument : arguments) {
         if (const auto* path = std::get_if<std::filesystem::path>(&argument)) {
-            words.push_back("path:" + PathToUtf8(*path));
+            const std::u8string generic = path->generic_u8string();
+            words.push_back("path:" + std::string(generic.begin(), generic.end()));
         } else {
             words.push_back(std::get<std::string>(argument));
         }

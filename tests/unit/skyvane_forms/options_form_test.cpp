@@ -142,7 +142,8 @@ void RunMixes(const std::vector<MixCase>& cases) {
         for (const auto& row : rows)
             selected.push_back(&row);
         BatchQueue queue(SaveOrFirmwareFailureStops);
-        const ChosenFile file{c.file, kit::PathFromUtf8("/saves/" + c.file)};
+        // The name is CP932 text; a name that cannot name a file has no path.
+        const ChosenFile file{c.file, kit::FileInFolder("/saves", c.file).value_or("")};
         OptionsBatch batch;
         switch (c.batch) {
         case Batch::Save:
