@@ -7,12 +7,12 @@
 // a polling reader would, and each complete frame is queued to the link
 // thread as a handset message.
 
+#include "common/serial/serial_port.h"
 #include "cordivo/link/link_port.h"
 #include "cordivo/link/serial_frame.h"
 #include "cordivo/transport/transfer_program.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <functional>
 #include <string>
 
@@ -44,12 +44,12 @@ public:
 
 private:
     void ReadAvailable();
-    void OnPortError(QSerialPort::SerialPortError error);
+    void OnLineFailed();
     void Deliver(const HandsetMessage& message);
 
     SerialLinkConfig config_;
     MessageHandler deliver_;
-    QSerialPort port_;
+    SerialPort port_;
     FrameAssembler assembler_;
     bool lineLostReported_ = false;
 };
