@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the kit's libraries for 64-bit Windows with mingw-w64, from Debian's
-# own source packages: Qt 6.4.2 (qtbase with Core, Gui, Widgets, Network and
-# Test; qtserialport; qtsvg) and libcurl (FTP only, no TLS).
+# own source packages: Qt 6.4.2's qtbase (Core, Gui, Widgets, Network, Test;
+# the windows, offscreen and minimal platforms; the Windows styles; PDF
+# output) and libcurl (FTP only, no TLS); qtserialport and qtsvg as well when
+# the Debian mirror serves their sources (the kit does not need them yet).
 #
-#   bash tools/windows/build-deps.sh        build what is missing
-#   bash tools/windows/build-deps.sh --prefix
-#                                           print the install folder and stop
+#   bash tools/windows/build-deps.sh          build what is missing
+#   bash tools/windows/build-deps.sh --check  exit 0 when what the kit needs
+#                                             is built, else say what is not
 #
 # Everything goes into a cache folder outside the checkout,
 # $KIT_WINDOWS_DEPS or ${XDG_CACHE_HOME:-$HOME/.cache}/kit-windows-deps:
@@ -26,8 +28,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cache="${KIT_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kit-windows-deps}"
 prefix="$cache/prefix"
 
-if [ "${1:-}" = "--prefix" ]; then
-  echo "$prefix"
+if [ "${1:-}" = "--check" ]; then
+  for part in qtbase curl; do
+    if [ ! -f "$cache/stamps/$part" ]; then
+      echo "the Windows build of $part is not in $cache (bash tools/windows/build-deps.sh builds it)"
+      exit 1
+    fi
+  done
   exit 0
 fi
 
@@ -218,12 +225,19 @@ total_start=$SECONDS
 run_part sources-list step_sources_list
 run_part qtbase step_qtbase sources-list
 run_part curl step_curl sources-list
+required_failed=("${failed[@]}")
+# Not needed by the kit's programs today: the kit has a serial port of its own
+# on Windows, and nothing draws SVG yet. Built when the mirror serves their
+# sources (Debian's mirror here does not give them).
 run_part qtserialport step_qtserialport qtbase
 run_part qtsvg step_qtsvg qtbase
 rm -rf "$cache/src" "$cache/build"
 echo "Windows libraries in $prefix: $(du -sh "$prefix" | cut -f1)," \
   "$(((SECONDS - total_start + 30) / 60)) min this run"
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "build-deps.sh: not built: ${failed[*]}" >&2
+if [ ${#failed[@]} -gt ${#required_failed[@]} ]; then
+  echo "build-deps.sh: not built (the kit does not need them yet): ${failed[*]:${#required_failed[@]}}" >&2
+fi
+if [ ${#required_failed[@]} -gt 0 ]; then
+  echo "build-deps.sh: not built: ${required_failed[*]}" >&2
   exit 1
 fi
