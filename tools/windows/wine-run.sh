@@ -55,4 +55,10 @@ if [ -n "${TESTLAN_PC_NS:-}" ]; then
 fi
 
 make_prefix "$WINEPREFIX"
+# KIT_WINE_COM_PORT="COM20=/dev/pts/3": that serial port of the prefix leads
+# to that device (a test's pseudo-terminal).
+if [ -n "${KIT_WINE_COM_PORT:-}" ]; then
+  port=${KIT_WINE_COM_PORT%%=*}
+  ln -sfn "${KIT_WINE_COM_PORT#*=}" "$WINEPREFIX/dosdevices/${port,,}"
+fi
 exec "$wine" "$@"
