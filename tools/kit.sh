@@ -38,7 +38,7 @@ windows_core_packages=(
 # helpers, and Xvfb for the programs' windows under Wine.
 windows_packages=(
   "${windows_core_packages[@]}" dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  xvfb xauth x11-apps imagemagick python3 python3-pyftpdlib iproute2
+  xvfb xauth x11-apps xdotool imagemagick fonts-ipafont-gothic python3 python3-pyftpdlib iproute2
 )
 
 install_packages() {
@@ -112,7 +112,11 @@ case "${1:-}" in
     build windows
     pack_windows_kit build/windows
     if [ "$1" = test-windows ]; then
-      bash tools/windows/test-windows.sh build/windows
+      # The Linux programs that the Windows ones are compared with.
+      install_packages -- "${packages[@]}"
+      cmake --preset dev
+      cmake --build --preset dev -j "$(nproc)" --target Cordivo skyvane-cli
+      bash tools/windows/test-windows.sh build/windows build/dev
     fi
     ;;
   *)
