@@ -8,9 +8,9 @@
 
 namespace kit {
 
-// One read is always pending while the port is open. The line's time-outs
-// make it complete as soon as at least one byte is there, with every byte
-// that is; its event wakes the owning thread's event loop.
+// One read is always pending while the port is open. It waits for the first
+// byte and completes when the line falls quiet (see SetLine); its event wakes
+// the owning thread's event loop.
 class SerialPort::Backend {
 public:
     explicit Backend(SerialPort& owner) : owner_(owner) {}
@@ -112,12 +112,13 @@ private:
         dcb.fNull = FALSE;
         dcb.fRtsControl = RTS_CONTROL_ENABLE;
         dcb.fAbortOnError = FALSE;
-        // A read returns at once with what has arrived, or waits for the
-        // first byte; writes have no time-out of their own.
+        // A read waits without limit for its first byte and ends when no
+        // further byte follows within 1 ms (a byte takes 87 us at 115200
+        // baud), or when its buffer is full. Writes have no time-out of their
+        // own. (The "return at once" settings, ReadIntervalTimeout MAXDWORD,
+        // never complete an overlapped read under Wine.)
         COMMTIMEOUTS timeouts{};
-        timeouts.ReadIntervalTimeout = MAXDWORD;
-        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-        timeouts.ReadTotalTimeoutConstant = MAXDWORD - 1;
+        timeouts.ReadIntervalTimeout = 1;
         return SetCommState(handle_, &dcb) && SetCommTimeouts(handle_, &timeouts) &&
                PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR);
     }

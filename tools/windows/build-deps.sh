@@ -122,18 +122,23 @@ step_sources_list() {
 }
 
 # fetch <source package> <orig tarball glob>: downloads a source package and
-# unpacks its upstream tarball into src/<source package>; prints that folder.
+# unpacks its upstream tarball into src/<source package>, unless an earlier,
+# interrupted run did; prints that folder.
 fetch() {
   local package=$1 glob=$2
-  rm -rf "${cache:?}/src/$package"
-  mkdir -p "$cache/src/$package"
-  if ! (cd "$cache/src/$package" && apt_private source --download-only "$package") >&2; then
-    echo "build-deps.sh: the Debian mirror did not give the source package $package" >&2
-    return 1
+  local folder="$cache/src/$package"
+  if [ ! -f "$folder/.unpacked" ]; then
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    if ! (cd "$folder" && apt_private source --download-only "$package") >&2; then
+      echo "build-deps.sh: the Debian mirror did not give the source package $package" >&2
+      return 1
+    fi
+    (cd "$folder" && tar xf $glob && rm -f ./*.tar.* ./*.dsc) >&2
+    touch "$folder/.unpacked"
   fi
-  (cd "$cache/src/$package" && tar xf $glob && rm -f ./*.tar.* ./*.dsc) >&2
   # The one folder the tarball unpacked into.
-  find "$cache/src/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
 qt_configure_common=(
@@ -152,12 +157,13 @@ step_qtbase() {
   local src
   src=$(fetch qt6-base 'qt6-base_*.orig.tar.xz')
   [ -n "$src" ]
+  # An interrupted build goes on where it stopped.
   local build="$cache/build/qtbase"
-  rm -rf "$build"
   # OpenGL stays on (dynamic OpenGL): Qt 6.4.2's windows platform plugin does
   # not compile without it. Debian's source leaves out the tablet header
-  # wintab.h, so tablet events are off. PDF output (QPdfWriter) stays on. Text
-  # goes through DirectWrite, so no FreeType; the kit's images are PNG only.
+  # wintab.h, so tablet events are off. PDF output (QPdfWriter) stays on. The
+  # offscreen platform needs FreeType. The kit's images are PNG only; it uses
+  # neither the Direct2D platform nor TUIO touch input.
   cmake -S "$src" -B "$build" "${qt_configure_common[@]}" \
     -DBUILD_SHARED_LIBS=ON \
     -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
@@ -167,7 +173,8 @@ step_qtbase() {
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
     -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_tabletevent=OFF \
-    -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_tuiotouch=OFF \
     -DFEATURE_pdf=ON -DFEATURE_style_windows=ON -DFEATURE_style_windowsvista=ON
   cmake --build "$build" -j "$jobs"
   cmake --install "$build"
@@ -181,7 +188,6 @@ qt_module() {
   src=$(fetch "$package" "${package}_*.orig.tar.xz")
   [ -n "$src" ]
   local build="$cache/build/$name"
-  rm -rf "$build"
   "$prefix/bin/qt-cmake" -S "$src" -B "$build" "${qt_configure_common[@]}"
   cmake --build "$build" -j "$jobs"
   cmake --install "$build"
@@ -197,7 +203,6 @@ step_curl() {
   src=$(fetch curl 'curl_*.orig.tar.gz')
   [ -n "$src" ]
   local build="$cache/build/curl"
-  rm -rf "$build"
   local off=()
   for protocol in DICT FILE GOPHER HTTP IMAP LDAP LDAPS MQTT POP3 RTSP SMB SMTP TELNET TFTP; do
     off+=("-DCURL_DISABLE_$protocol=ON")
@@ -231,7 +236,10 @@ required_failed=("${failed[@]}")
 # sources (Debian's mirror here does not give them).
 run_part qtserialport step_qtserialport qtbase
 run_part qtsvg step_qtsvg qtbase
-rm -rf "$cache/src" "$cache/build"
+# What a failed part left stays for the next run to go on with.
+if [ ${#required_failed[@]} -eq 0 ]; then
+  rm -rf "$cache/src" "$cache/build"
+fi
 echo "Windows libraries in $prefix: $(du -sh "$prefix" | cut -f1)," \
   "$(((SECONDS - total_start + 30) / 60)) min this run"
 if [ ${#failed[@]} -gt ${#required_failed[@]} ]; then
