@@ -48,7 +48,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 xvfb=""
 cleanup() {
-  WINEPREFIX="$lan/wine" /usr/lib/wine/wineserver -k 2>/dev/null
+  WINEPREFIX="$lan/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
 }
@@ -87,6 +87,22 @@ done
 export DISPLAY=":$(cat "$lan/display")"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 mkdir -p "$shots"
+
+# Wine's server holds the programs' sockets: before any program of the kit
+# runs, it must be this LAN's own, inside this namespace.
+wine cmd.exe /c exit >/dev/null 2>&1
+inside=""
+for pid in $(pgrep wineserver); do
+  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$lan/wine" &&
+    [ "$(readlink "/proc/$pid/ns/net")" = "$(readlink /proc/self/ns/net)" ]; then
+    inside=yes
+  fi
+done
+if [ -z "$inside" ]; then
+  echo "FAIL: Wine's server for this LAN does not run inside its namespace; nothing else runs" >&2
+  exit 1
+fi
+pass "Wine's server runs inside the test LAN"
 
 # --- The programs' first windows -------------------------------------------
 
