@@ -7,7 +7,7 @@
 
 namespace trelliq {
 
-std::array<bool, kComPortCount> ProbeComPorts(std::string_view programDirectory) {
+std::array<bool, kComPortCount> ProbeComPorts(const std::filesystem::path& programDirectory) {
     std::array<bool, kComPortCount> available{};
     for (int number = 1; number <= kComPortCount; ++number) {
         const std::filesystem::path device = kit::ResolveComPort(number, programDirectory);

@@ -8,11 +8,11 @@
 #include "trelliq/settings_form.h"
 
 #include <array>
-#include <string_view>
+#include <filesystem>
 
 namespace trelliq {
 
 // Element n-1 tells whether COMn could be opened.
-std::array<bool, kComPortCount> ProbeComPorts(std::string_view programDirectory);
+std::array<bool, kComPortCount> ProbeComPorts(const std::filesystem::path& programDirectory);
 
 } // namespace trelliq

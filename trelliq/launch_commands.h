@@ -4,14 +4,15 @@
 // relative to the current directory, which is wherever the launcher was
 // started from).
 
+#include "common/platform/command_argument.h"
+
 #include <string>
-#include <vector>
 
 namespace trelliq {
 
 struct LaunchCommand {
     std::string baseName; // the program's name without ".exe"
-    std::vector<std::string> arguments;
+    kit::CommandArguments arguments;
 
     bool operator==(const LaunchCommand&) const = default;
 };
@@ -19,7 +20,7 @@ struct LaunchCommand {
 // Skyvane: no arguments; not waited for, its exit polled every kSkyvanePollMs.
 inline const LaunchCommand kSkyvaneCommand{"Skyvane", {}};
 // Cordivo in mode "0" (interactive, serial link); waited for.
-inline const LaunchCommand kCordivoCommand{"Cordivo", {"0"}};
+inline const LaunchCommand kCordivoCommand{"Cordivo", {std::string("0")}};
 
 inline constexpr int kSkyvanePollMs = 100;
 

@@ -28,6 +28,44 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 
 #endif
 
+bool IsSafeFileName(std::string_view cp932Name) {
+    if (cp932Name.empty() || cp932Name == "." || cp932Name == "..") {
+        return false;
+    }
+    for (std::size_t i = 0; i < cp932Name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cp932Name[i]);
+        if (IsLeadByte(byte) && i + 1 < cp932Name.size() &&
+            IsTrailByte(static_cast<unsigned char>(cp932Name[i + 1]))) {
+            ++i;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\' || byte == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> FileInFolder(const std::filesystem::path& folder,
+                                                  std::string_view cp932Name) {
+    if (!IsSafeFileName(cp932Name)) {
+        return std::nullopt;
+    }
+    const auto utf16 = Cp932ToUtf16(cp932Name);
+    if (!utf16) {
+        return std::nullopt;
+    }
+    return folder / std::filesystem::path(*utf16);
+}
+
+std::optional<std::string> Cp932FileName(const std::filesystem::path& path) {
+    try {
+        return Utf16ToCp932(path.filename().u16string());
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt; // a POSIX name that is no UTF-8
+    }
+}
+
 bool SameCp932FileName(std::string_view a, std::string_view b) {
 #if defined(_WIN32)
     return AsciiLower(a) == AsciiLower(b);

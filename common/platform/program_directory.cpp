@@ -23,7 +23,7 @@ std::string CutProgramDirectory(std::string_view executablePath, bool windowsRul
     return directory;
 }
 
-std::string ProgramDirectory() {
+std::filesystem::path ProgramDirectory() {
 #if defined(_WIN32)
     // A path longer than the buffer comes back cut short: try a larger one.
     std::wstring buffer(MAX_PATH, L'\0');
@@ -39,19 +39,21 @@ std::string ProgramDirectory() {
         }
         buffer.resize(buffer.size() * 2);
     }
-    return CutProgramDirectory(PathToUtf8(std::filesystem::path(buffer)), kWindowsPathRules);
+    return PathFromUtf8(
+        CutProgramDirectory(PathToUtf8(std::filesystem::path(buffer)), kWindowsPathRules));
 #else
     std::error_code ec;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : CutProgramDirectory(PathToUtf8(executable), kWindowsPathRules);
+    return ec ? std::filesystem::path()
+              : PathFromUtf8(CutProgramDirectory(PathToUtf8(executable), kWindowsPathRules));
 #endif
 }
 
-std::string ProgramFileName(std::string_view baseName) {
+std::filesystem::path ProgramFileName(std::string_view baseName) {
 #if defined(_WIN32)
-    return std::string(baseName) + ".exe";
+    return PathFromUtf8(std::string(baseName) + ".exe");
 #else
-    return std::string(baseName);
+    return PathFromUtf8(baseName);
 #endif
 }
 

@@ -3,6 +3,7 @@
 // The kit's program directory: the folder of the running executable, where the
 // settings file, the other programs, save files and work folders live.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,12 @@ inline constexpr bool kWindowsPathRules = false;
 #endif
 
 // The running executable's directory with its trailing separator, cut with
-// the rules of the platform the kit runs on: a UTF-8 string on every platform
-// (see path_text.h); empty when the system does not tell.
-std::string ProgramDirectory();
+// the rules of the platform the kit runs on; empty when the system does not
+// tell. Any name the system allows, whatever CP932 can hold.
+std::filesystem::path ProgramDirectory();
 
 // The executable name of a kit program on this platform: "Skyvane" on POSIX,
 // "Skyvane.exe" on Windows.
-std::string ProgramFileName(std::string_view baseName);
+std::filesystem::path ProgramFileName(std::string_view baseName);
 
 } // namespace kit

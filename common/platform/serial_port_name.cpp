@@ -1,29 +1,28 @@
 #include "common/platform/serial_port_name.h"
 
-#include <filesystem>
-
 namespace kit {
 
 std::string ComPortDisplayName(int number) {
     return "COM" + std::to_string(number);
 }
 
-std::string ResolveComPort(int number, std::string_view programDirectory) {
+std::filesystem::path ResolveComPort(int number, const std::filesystem::path& programDirectory) {
 #if defined(_WIN32)
     (void)programDirectory;
     return ComPortDisplayName(number);
 #else
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string link = std::string(programDirectory) + ComPortDisplayName(number);
-    if (std::filesystem::exists(link, ec)) {
+    const fs::path link = programDirectory / ComPortDisplayName(number);
+    if (fs::exists(link, ec)) {
         return link;
     }
-    const std::string acm = "/dev/ttyACM" + std::to_string(number - 1);
-    if (std::filesystem::exists(acm, ec)) {
+    const fs::path acm = "/dev/ttyACM" + std::to_string(number - 1);
+    if (fs::exists(acm, ec)) {
         return acm;
     }
-    const std::string usb = "/dev/ttyUSB" + std::to_string(number - 1);
-    return std::filesystem::exists(usb, ec) ? usb : acm;
+    const fs::path usb = "/dev/ttyUSB" + std::to_string(number - 1);
+    return fs::exists(usb, ec) ? usb : acm;
 #endif
 }
 

@@ -6,12 +6,12 @@
 // points at a device), else /dev/ttyACM<n-1>, else /dev/ttyUSB<n-1>; when
 // none exists the /dev/ttyACM name is returned so that opening it fails.
 
+#include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace kit {
 
 std::string ComPortDisplayName(int number); // "COM3"
-std::string ResolveComPort(int number, std::string_view programDirectory);
+std::filesystem::path ResolveComPort(int number, const std::filesystem::path& programDirectory);
 
 } // namespace kit

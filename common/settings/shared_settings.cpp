@@ -96,9 +96,9 @@ void LocateSettingsFile(SharedSettings& settings) {
     LocateSettingsFileIn(settings, ProgramDirectory());
 }
 
-void LocateSettingsFileIn(SharedSettings& settings, std::string_view programDirectory) {
-    settings.programDirectory = std::string(programDirectory);
-    settings.file = PathFromUtf8(settings.programDirectory) / kSettingsFileName;
+void LocateSettingsFileIn(SharedSettings& settings, const std::filesystem::path& programDirectory) {
+    settings.programDirectory = programDirectory;
+    settings.file = programDirectory / kSettingsFileName;
 }
 
 bool LoadSharedSettings(SettingsProgram program, SharedSettings& settings) {

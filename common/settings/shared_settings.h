@@ -35,8 +35,8 @@ struct SharedSettings {
     int comPort = 0;             // [USB] PORTNO, COM1..COM9
     int viewChange = 0;          // [AUTOMATIC] VIEWCHANGE, Skyvane only
     int debugFlag = 0;           // [DEBUG] DEBUG_FLG, Cordivo only
-    std::string programDirectory; // with its trailing separator
-    std::filesystem::path file;   // the settings file in the program directory
+    std::filesystem::path programDirectory; // where the kit's programs and files live
+    std::filesystem::path file;             // the settings file in the program directory
 
     bool operator==(const SharedSettings&) const = default;
 };
@@ -46,8 +46,8 @@ SharedSettings InitialSharedSettings(SettingsProgram program);
 
 // Fills `programDirectory` and `file` from the running executable's folder.
 void LocateSettingsFile(SharedSettings& settings);
-// The same for a given program directory (with its trailing separator).
-void LocateSettingsFileIn(SharedSettings& settings, std::string_view programDirectory);
+// The same for a given program directory.
+void LocateSettingsFileIn(SharedSettings& settings, const std::filesystem::path& programDirectory);
 
 // Reads the program's keys into a candidate, checks it by the program's rules
 // and, only when every check passes, adopts the whole candidate. Cordivo adopts

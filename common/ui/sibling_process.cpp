@@ -10,22 +10,26 @@
 
 namespace kit::ui {
 
-QString SiblingProgramPath(std::string_view programDirectory, std::string_view baseName) {
-    const std::filesystem::path program = std::string(programDirectory) + ProgramFileName(baseName);
-    return ToQString(program);
+QString SiblingProgramPath(const std::filesystem::path& programDirectory,
+                           std::string_view baseName) {
+    return ToQString(programDirectory / ProgramFileName(baseName));
+}
+
+QStringList SiblingArguments(const CommandArguments& arguments) {
+    QStringList list;
+    for (const auto& argument : arguments) {
+        list.append(std::visit([](const auto& value) { return ToQString(value); }, argument));
+    }
+    return list;
 }
 
 SiblingProcess::SiblingProcess() {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
-bool SiblingProcess::Start(std::string_view programDirectory, std::string_view baseName,
-                           const std::vector<std::string>& arguments) {
-    QStringList qtArguments;
-    for (const auto& argument : arguments) {
-        qtArguments.append(ToQString(argument));
-    }
-    process_.start(SiblingProgramPath(programDirectory, baseName), qtArguments);
+bool SiblingProcess::Start(const std::filesystem::path& programDirectory,
+                           std::string_view baseName, const CommandArguments& arguments) {
+    process_.start(SiblingProgramPath(programDirectory, baseName), SiblingArguments(arguments));
     started_ = process_.waitForStarted(-1);
     return started_;
 }
@@ -44,8 +48,8 @@ std::optional<int> SiblingProcess::WaitForExitCode() {
     return PollExitCode();
 }
 
-std::optional<int> RunSiblingAndWait(std::string_view programDirectory, std::string_view baseName,
-                                     const std::vector<std::string>& arguments) {
+std::optional<int> RunSiblingAndWait(const std::filesystem::path& programDirectory,
+                                     std::string_view baseName, const CommandArguments& arguments) {
     SiblingProcess process;
     if (!process.Start(programDirectory, baseName, arguments)) {
         return std::nullopt;
@@ -53,9 +57,10 @@ std::optional<int> RunSiblingAndWait(std::string_view programDirectory, std::str
     return process.WaitForExitCode();
 }
 
-std::optional<int> RunSiblingWhileHidden(QWidget& window, std::string_view programDirectory,
+std::optional<int> RunSiblingWhileHidden(QWidget& window,
+                                         const std::filesystem::path& programDirectory,
                                          std::string_view baseName,
-                                         const std::vector<std::string>& arguments) {
+                                         const CommandArguments& arguments) {
     window.hide();
     // Let the window system take the window away before this thread blocks.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -6,18 +6,23 @@
 // blocks on a full pipe. Exit codes are read as signed values (Cordivo's -2
 // arrives as 254 on POSIX).
 
+#include "common/platform/command_argument.h"
+
 #include <QProcess>
+#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 class QWidget;
 
 namespace kit::ui {
 
-// <programDirectory><baseName>, with ".exe" on Windows.
-QString SiblingProgramPath(std::string_view programDirectory, std::string_view baseName);
+// <programDirectory>/<baseName>, with ".exe" on Windows.
+QString SiblingProgramPath(const std::filesystem::path& programDirectory,
+                           std::string_view baseName);
+
+// The arguments as the other program receives them.
+QStringList SiblingArguments(const CommandArguments& arguments);
 
 // A started program whose end is polled (the caller keeps running).
 class SiblingProcess {
@@ -26,10 +31,9 @@ public:
     SiblingProcess(const SiblingProcess&) = delete;
     SiblingProcess& operator=(const SiblingProcess&) = delete;
 
-    // `arguments` are CP932 texts. False when the program could not be
-    // started (missing, not executable).
-    bool Start(std::string_view programDirectory, std::string_view baseName,
-               const std::vector<std::string>& arguments);
+    // False when the program could not be started (missing, not executable).
+    bool Start(const std::filesystem::path& programDirectory, std::string_view baseName,
+               const CommandArguments& arguments);
 
     // Its exit code once it has ended; nothing while it runs or before a
     // successful Start. Never blocks.
@@ -45,13 +49,14 @@ private:
 
 // Starts the program and waits until it ends; nothing when it could not be
 // started.
-std::optional<int> RunSiblingAndWait(std::string_view programDirectory, std::string_view baseName,
-                                     const std::vector<std::string>& arguments);
+std::optional<int> RunSiblingAndWait(const std::filesystem::path& programDirectory,
+                                     std::string_view baseName, const CommandArguments& arguments);
 
 // The same with `window` hidden while the program runs, shown again after it
 // ended or failed to start.
-std::optional<int> RunSiblingWhileHidden(QWidget& window, std::string_view programDirectory,
+std::optional<int> RunSiblingWhileHidden(QWidget& window,
+                                         const std::filesystem::path& programDirectory,
                                          std::string_view baseName,
-                                         const std::vector<std::string>& arguments);
+                                         const CommandArguments& arguments);
 
 } // namespace kit::ui

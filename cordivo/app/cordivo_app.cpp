@@ -35,7 +35,7 @@ void Abandon(std::unique_ptr<LinkThread> thread, std::unique_ptr<LinkParts> part
 
 } // namespace
 
-int RunCordivo(const std::vector<std::string>& arguments, const CordivoStartOptions& start) {
+int RunCordivo(const std::vector<std::u16string>& arguments, const CordivoStartOptions& start) {
     CordivoRun run;
     run.commandLine = ParseCordivoCommandLine(arguments);
 
@@ -48,7 +48,7 @@ int RunCordivo(const std::vector<std::string>& arguments, const CordivoStartOpti
     parts->session.programDirectory = settings.programDirectory;
     if (run.commandLine.mode == 3) {
         // until the login reply replaces it
-        parts->session.handsetIdentifier = run.commandLine.third;
+        parts->session.handsetIdentifier = run.commandLine.identifier;
     }
     LinkThread::Options options;
     options.session = &parts->session;

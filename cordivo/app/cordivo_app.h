@@ -23,9 +23,10 @@ struct CordivoStartOptions {
     std::function<std::unique_ptr<LinkThread>(const LinkThread::Options&)> makeLink;
 };
 
-// `arguments` without the program name, as CP932 texts. Needs a
+// `arguments` without the program name, as the system hands them over (see
+// ParseCordivoCommandLine). Needs a
 // QApplication. Returns 1 or -2; -2 with message 106 (modes 0 and 1) when the
 // link thread does not start or does not report its start in time.
-int RunCordivo(const std::vector<std::string>& arguments, const CordivoStartOptions& start = {});
+int RunCordivo(const std::vector<std::u16string>& arguments, const CordivoStartOptions& start = {});
 
 } // namespace kit

@@ -1,6 +1,5 @@
 // Cordivo: sets up one IP cordless handset over the serial line or the LAN.
 
-#include "common/qt/qt_text.h"
 #include "common/ui/japanese_qt_texts.h"
 #include "cordivo/app/cordivo_app.h"
 
@@ -16,10 +15,12 @@ int main(int argc, char** argv) {
     // The main dialog's end ends the run, also while boxes come and go.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    std::vector<std::string> arguments;
+    // On Windows the wide command line, elsewhere argv in the system's
+    // encoding: a path arrives whole, whatever CP932 can hold.
+    std::vector<std::u16string> arguments;
     const QStringList all = QApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) {
-        arguments.push_back(kit::ToCp932(all[i]));
+        arguments.push_back(all[i].toStdU16String());
     }
     return kit::RunCordivo(arguments);
 }

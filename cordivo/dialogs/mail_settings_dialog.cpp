@@ -6,7 +6,6 @@
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/section_files.h"
 #include "cordivo/dialogs/form_binding.h"
-#include "cordivo/link/local_path.h"
 #include "ui_mail_settings_dialog.h"
 
 #include <QKeyEvent>
@@ -53,8 +52,7 @@ bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MailSettingsDialog::ShowFetchedData() {
-    const auto path = LocalPath(exchange().PathOf(DataFile::Mail));
-    const auto values = path ? cordivo::ReadMailSection(*path) : std::nullopt;
+    const auto values = cordivo::ReadMailSection(exchange().PathOf(DataFile::Mail));
     if (!values) {
         return false;
     }
@@ -99,8 +97,8 @@ bool MailSettingsDialog::StoreForUpdate() {
         ShowFailure(*this, *failure);
         return false;
     }
-    const auto path = LocalPath(exchange().PathOf(DataFile::Mail));
-    if (!path || !cordivo::WriteMailSection(*path, form_.values())) {
+    const auto path = exchange().PathOf(DataFile::Mail);
+    if (path.empty() || !cordivo::WriteMailSection(path, form_.values())) {
         ui::ShowStop(this, cordivo::DataFileWriteFailedText());
         return false;
     }

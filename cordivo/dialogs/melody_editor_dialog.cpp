@@ -11,7 +11,8 @@
 
 namespace kit {
 
-MelodyEditorDialog::MelodyEditorDialog(MelodyEditorForm& form, std::string programFolder,
+MelodyEditorDialog::MelodyEditorDialog(MelodyEditorForm& form,
+                                       std::filesystem::path programFolder,
                                        QWidget* parent)
     : KitDialog(parent), ui_(std::make_unique<Ui::MelodyEditorDialog>()), form_(form),
       programFolder_(std::move(programFolder)) {

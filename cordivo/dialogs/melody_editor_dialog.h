@@ -11,7 +11,7 @@
 
 #include <memory>
 #include <optional>
-#include <string>
+#include <filesystem>
 
 namespace Ui {
 class MelodyEditorDialog;
@@ -23,9 +23,9 @@ class MelodyEditorDialog : public ui::KitDialog {
     Q_OBJECT
 
 public:
-    // `form` has been opened; `programFolder` (CP932) is where the file
-    // dialog of "ﾌｧｲﾙ追加" starts.
-    MelodyEditorDialog(MelodyEditorForm& form, std::string programFolder,
+    // `form` has been opened; `programFolder` is where the file dialog of
+    // "ﾌｧｲﾙ追加" starts.
+    MelodyEditorDialog(MelodyEditorForm& form, std::filesystem::path programFolder,
                        QWidget* parent = nullptr);
     ~MelodyEditorDialog() override;
 
@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<Ui::MelodyEditorDialog> ui_;
     MelodyEditorForm& form_;
-    std::string programFolder_;
+    std::filesystem::path programFolder_;
 };
 
 } // namespace kit

@@ -10,7 +10,6 @@
 #include "cordivo/dialogs/form_binding.h"
 #include "cordivo/dialogs/melody_editor_dialog.h"
 #include "cordivo/forms/melody_editor_form.h"
-#include "cordivo/link/local_path.h"
 #include "ui_operation_settings_dialog.h"
 
 namespace kit {
@@ -30,8 +29,8 @@ OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* paren
     FillMelodyLists();
     // Only the melodies fetched now are to be in MelodyFolder. A folder that
     // cannot be emptied shows as a failed fetch.
-    if (const auto melodies = FolderPath(this->run().session->folders.melodyFolder)) {
-        MakeEmptyFolder(*melodies);
+    if (const auto& melodies = this->run().session->folders.melodyFolder; !melodies.empty()) {
+        MakeEmptyFolder(melodies);
     }
     connect(ui_->id1030, &QPushButton::clicked, this, &OperationSettingsDialog::EditMelodies);
     connect(ui_->id1066, &QPushButton::clicked, this, &OperationSettingsDialog::UpdateWithMelodies);
@@ -41,8 +40,7 @@ OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* paren
 OperationSettingsDialog::~OperationSettingsDialog() = default;
 
 bool OperationSettingsDialog::ShowFetchedData() {
-    const auto path = LocalPath(exchange().PathOf(DataFile::Ipcl));
-    const auto values = path ? cordivo::ReadEtcSection(*path) : std::nullopt;
+    const auto values = cordivo::ReadEtcSection(exchange().PathOf(DataFile::Ipcl));
     if (!values) {
         return false;
     }
@@ -107,8 +105,8 @@ bool OperationSettingsDialog::StoreForUpdate() {
         ShowFailure(*this, *failure);
         return false;
     }
-    const auto path = LocalPath(exchange().PathOf(DataFile::Ipcl));
-    if (!path || !cordivo::WriteEtcSection(*path, form_.values())) {
+    const auto path = exchange().PathOf(DataFile::Ipcl);
+    if (path.empty() || !cordivo::WriteEtcSection(path, form_.values())) {
         ui::ShowStop(this, cordivo::DataFileWriteFailedText());
         return false;
     }

@@ -8,7 +8,6 @@
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/phone_book_csv.h"
 #include "cordivo/dialogs/phone_book_entry_dialog.h"
-#include "cordivo/link/local_path.h"
 #include "ui_phone_book_dialog.h"
 
 #include <QFileDialog>
@@ -72,9 +71,8 @@ PhoneBookDialog::PhoneBookDialog(CordivoRun& run, QWidget* parent)
 PhoneBookDialog::~PhoneBookDialog() = default;
 
 bool PhoneBookDialog::ShowFetchedData() {
-    const auto path = LocalPath(exchange().PathOf(DataFile::Tel));
     cordivo::PhoneBook book;
-    if (!path || !cordivo::ReadPhoneBook(*path, book)) {
+    if (!cordivo::ReadPhoneBook(exchange().PathOf(DataFile::Tel), book)) {
         return false;
     }
     form_.Load(book);
@@ -83,8 +81,8 @@ bool PhoneBookDialog::ShowFetchedData() {
 }
 
 bool PhoneBookDialog::StoreForUpdate() {
-    const auto path = LocalPath(exchange().PathOf(DataFile::Tel));
-    if (!path || !cordivo::WritePhoneBook(*path, form_.book())) {
+    const auto path = exchange().PathOf(DataFile::Tel);
+    if (path.empty() || !cordivo::WritePhoneBook(path, form_.book())) {
         ui::ShowStop(this, cordivo::DataFileWriteFailedText());
         return false;
     }

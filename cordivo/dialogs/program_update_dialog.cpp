@@ -1,5 +1,6 @@
 #include "cordivo/dialogs/program_update_dialog.h"
 
+#include "common/platform/path_text.h"
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
@@ -10,7 +11,6 @@
 #include "ui_program_update_dialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace kit {
@@ -36,8 +36,8 @@ ProgramUpdateDialog::~ProgramUpdateDialog() = default;
 // Mode 2: the file of the command line, its name as the handset is to know it.
 void ProgramUpdateDialog::AutomaticStart() {
     TransferList& list = run_.session->transfers;
-    list.names[0] = run_.commandLine.fourth;
-    list.paths[0] = run_.commandLine.third;
+    list.names[0] = run_.commandLine.handsetFileName;
+    list.paths[0] = run_.commandLine.file;
     list.count = 1;
     StartSend();
 }
@@ -50,18 +50,18 @@ void ProgramUpdateDialog::ChooseFile() {
     if (ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return;
     }
-    const QString path = chooser.selectedFiles().front();
-    const std::string name = ToCp932(QFileInfo(path).fileName());
-    // A path that CP932 cannot hold would reach the link with "?" in it.
-    if (!FitsCp932(path) || !IsProgramFileName(name)) {
+    const std::filesystem::path path = ToPath(chooser.selectedFiles().front());
+    // The name is what the handset is told; the folder may have any name.
+    const auto name = Cp932FileName(path);
+    if (!name || !IsProgramFileName(*name)) {
         ui::ShowStop(this, CordivoStrings().Text(kNotAProgramFile));
         return;
     }
     TransferList& list = run_.session->transfers;
-    list.names[0] = name;
-    list.paths[0] = ToCp932(path);
+    list.names[0] = *name;
+    list.paths[0] = path;
     list.count = 1;
-    ui_->id1072->setText(ToQString(name));
+    ui_->id1072->setText(ToQString(*name));
     ui_->id1066->setEnabled(true);
 }
 

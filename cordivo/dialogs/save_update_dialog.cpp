@@ -6,7 +6,6 @@
 #include "cordivo/data/data_files.h"
 #include "cordivo/dialogs/processing_dialog.h"
 #include "cordivo/forms/cordivo_strings.h"
-#include "cordivo/link/local_path.h"
 #include "ui_save_update_dialog.h"
 
 #include <QDir>
@@ -53,7 +52,7 @@ void SaveUpdateDialog::reject() {
 void SaveUpdateDialog::Start() {
     if (run().commandLine.mode == 3) {
         Save();
-    } else if (run().commandLine.mode == 4 && TakeFolder(DataFolderOf(run().commandLine.third))) {
+    } else if (run().commandLine.mode == 4 && TakeFolder(run().commandLine.file.parent_path())) {
         StartUpdate();
     }
 }
@@ -61,12 +60,11 @@ void SaveUpdateDialog::Start() {
 void SaveUpdateDialog::Save() {
     LinkSession& session = *run().session;
     const auto entries = SaveTransfers(session.folders, session.handsetIdentifier);
-    const auto folder = LocalPath(session.folders.handsetFolder);
-    if (!entries || !folder) {
+    if (!entries || session.folders.handsetFolder.empty()) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
         return;
     }
-    save_.emplace(*folder);
+    save_.emplace(session.folders.handsetFolder);
     if (!save_->Begin()) {
         save_.reset();
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
@@ -87,15 +85,16 @@ void SaveUpdateDialog::ChooseFolder() {
     if (ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return;
     }
-    const QString path = QDir::toNativeSeparators(chooser.selectedFiles().front());
-    TakeFolder(ToCp932ForCheck(path.endsWith(QDir::separator()) ? path : path + QDir::separator()));
+    TakeFolder(ToPath(chooser.selectedFiles().front()));
 }
 
-// The folder check; a folder that passes is shown and may be updated from.
-bool SaveUpdateDialog::TakeFolder(std::string_view cp932Folder) {
-    SavedFolderCheck check = CheckSavedFolder(cp932Folder);
+// The folder check; a folder that passes is shown (with its trailing
+// separator) and may be updated from.
+bool SaveUpdateDialog::TakeFolder(const std::filesystem::path& folder) {
+    SavedFolderCheck check = CheckSavedFolder(folder);
     setup_ = std::move(check.setup);
-    ui_->id1047->setText(setup_ ? ToQString(cp932Folder) : QString());
+    ui_->id1047->setText(setup_ ? QDir::toNativeSeparators(ToQString(setup_->folder / ""))
+                                : QString());
     ui_->id3->setEnabled(setup_.has_value());
     if (!setup_) {
         Failed(std::move(check.message));
@@ -162,14 +161,12 @@ void SaveUpdateDialog::OnFetched(const LinkResult& result) {
     if (!StoreForUpdate()) {
         return;
     }
-    const std::string& markerFolder = run().session->folders.melodyWorkFolder;
-    std::optional<std::string> marker;
-    if (const auto folder = LocalPath(markerFolder)) {
+    const std::filesystem::path& markerFolder = run().session->folders.melodyWorkFolder;
+    std::optional<std::filesystem::path> marker;
+    if (!markerFolder.empty()) {
         std::error_code ignored; // no folder: no marker
-        std::filesystem::create_directories(*folder, ignored);
-        if (cordivo::CreateEndMarkerFile(*folder)) {
-            marker = markerFolder + std::string(cordivo::kEndMarkerFileName);
-        }
+        std::filesystem::create_directories(markerFolder, ignored);
+        marker = cordivo::CreateEndMarkerFile(markerFolder);
     }
     phase_ = Phase::Sending;
     SendOf(UpdateSendTransfers(*setup_, exchange().files(), marker), 0);

@@ -14,6 +14,7 @@
 #include "cordivo/forms/handset_folder_save.h"
 #include "cordivo/forms/save_update_form.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -49,7 +50,7 @@ private:
 
     void Save();
     void ChooseFolder();
-    bool TakeFolder(std::string_view cp932Folder);
+    bool TakeFolder(const std::filesystem::path& folder);
     void StartUpdate();
     void OnSaved(const LinkResult& result);
     void OnFetched(const LinkResult& result);

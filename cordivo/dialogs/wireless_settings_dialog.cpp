@@ -7,7 +7,6 @@
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/section_files.h"
 #include "cordivo/dialogs/form_binding.h"
-#include "cordivo/link/local_path.h"
 #include "ui_wireless_settings_dialog.h"
 
 #include <QCheckBox>
@@ -52,8 +51,7 @@ WirelessSettingsDialog::WirelessSettingsDialog(CordivoRun& run, QWidget* parent)
 WirelessSettingsDialog::~WirelessSettingsDialog() = default;
 
 bool WirelessSettingsDialog::ShowFetchedData() {
-    const auto path = LocalPath(exchange().PathOf(DataFile::Wireless));
-    const auto values = path ? cordivo::ReadWirelessSection(*path) : std::nullopt;
+    const auto values = cordivo::ReadWirelessSection(exchange().PathOf(DataFile::Wireless));
     if (!values) {
         return false;
     }
@@ -177,8 +175,8 @@ bool WirelessSettingsDialog::StoreForUpdate() {
         ShowFailure(*this, *failure);
         return false;
     }
-    const auto path = LocalPath(exchange().PathOf(DataFile::Wireless));
-    if (!path || !cordivo::WriteWirelessSection(*path, form_.values())) {
+    const auto path = exchange().PathOf(DataFile::Wireless);
+    if (path.empty() || !cordivo::WriteWirelessSection(path, form_.values())) {
         ui::ShowStop(this, cordivo::DataFileWriteFailedText());
         return false;
     }

@@ -3,40 +3,42 @@
 #include "common/text/cp932.h"
 
 namespace kit {
+namespace {
 
-CordivoCommandLine ParseCordivoCommandLine(const std::vector<std::string>& arguments) {
-    CordivoCommandLine line;
-    const auto argument = [&arguments](std::size_t i) {
-        return i < arguments.size() ? arguments[i] : std::string();
-    };
-    const std::string first = argument(0);
-    if (!first.empty() && first[0] >= '1' && first[0] <= '4') {
-        line.mode = first[0] - '0';
-    }
-    if (line.mode != 0) {
-        line.handsetAddress = argument(1);
-        line.third = argument(2);
-        if (line.mode == 2) {
-            line.fourth = argument(3);
-        }
-    }
-    return line;
+std::string TextArgument(const std::u16string& argument) {
+    return Utf16ToCp932(argument).value_or(std::string(1, kNoCp932Form));
 }
 
-// The second byte of a double-byte character is never taken for a "\".
-std::string DataFolderOf(std::string_view dataFilePath) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < dataFilePath.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(dataFilePath[i]);
-        if (IsLeadByte(byte) && i + 1 < dataFilePath.size()) {
-            ++i;
-            continue;
-        }
-        if (byte == '\\' || byte == '/') {
-            end = i + 1;
-        }
+} // namespace
+
+CordivoCommandLine ParseCordivoCommandLine(const std::vector<std::u16string>& arguments) {
+    CordivoCommandLine line;
+    const auto argument = [&arguments](std::size_t i) {
+        return i < arguments.size() ? arguments[i] : std::u16string();
+    };
+    const std::u16string first = argument(0);
+    if (!first.empty() && first[0] >= u'1' && first[0] <= u'4') {
+        line.mode = first[0] - u'0';
     }
-    return std::string(dataFilePath.substr(0, end));
+    if (line.mode == 0) {
+        return line;
+    }
+    line.handsetAddress = TextArgument(argument(1));
+    switch (line.mode) {
+    case 2:
+        line.file = std::filesystem::path(argument(2));
+        line.handsetFileName = TextArgument(argument(3));
+        break;
+    case 3:
+        line.identifier = TextArgument(argument(2));
+        break;
+    case 4:
+        line.file = std::filesystem::path(argument(2));
+        break;
+    default:
+        break;
+    }
+    return line;
 }
 
 } // namespace kit

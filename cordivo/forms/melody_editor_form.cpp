@@ -33,20 +33,20 @@ RenameCheck CheckRename(std::string_view oldName, std::string_view newName) {
 MelodyEditorForm::MelodyEditorForm(WorkFolders folders) : folders_(std::move(folders)) {}
 
 std::optional<fs::path> MelodyEditorForm::WorkPath(std::string_view name) const {
-    const auto folder = FolderPath(folders_.melodyWorkFolder);
-    return folder ? FileInFolder(*folder, name) : std::nullopt;
+    const fs::path& folder = folders_.melodyWorkFolder;
+    return folder.empty() ? std::nullopt : FileInFolder(folder, name);
 }
 
 std::optional<std::string> MelodyEditorForm::Open(const MelodyList& melodies) {
     files_.clear();
-    const auto workFolder = FolderPath(folders_.melodyWorkFolder);
-    const auto melodyFolder = FolderPath(folders_.melodyFolder);
-    if (!workFolder || !melodyFolder || !MakeEmptyFolder(*workFolder)) {
+    const fs::path& workFolder = folders_.melodyWorkFolder;
+    const fs::path& melodyFolder = folders_.melodyFolder;
+    if (workFolder.empty() || melodyFolder.empty() || !MakeEmptyFolder(workFolder)) {
         return Failure(kFileAccessFailedText);
     }
     for (const std::string& name : melodies) {
-        const auto source = FileInFolder(*melodyFolder, name);
-        const auto target = FileInFolder(*workFolder, name);
+        const auto source = FileInFolder(melodyFolder, name);
+        const auto target = FileInFolder(workFolder, name);
         std::error_code ec;
         if (!source || !target ||
             !fs::copy_file(*source, *target, fs::copy_options::overwrite_existing, ec)) {
@@ -134,8 +134,8 @@ std::optional<std::string> MelodyEditorForm::Rename(int row, std::string_view ne
 }
 
 std::optional<MelodyList> MelodyEditorForm::Apply() const {
-    const auto melodyFolder = FolderPath(folders_.melodyFolder);
-    if (!melodyFolder) {
+    const fs::path& melodyFolder = folders_.melodyFolder;
+    if (melodyFolder.empty()) {
         return std::nullopt;
     }
     std::vector<FolderFile> copies;
@@ -148,7 +148,7 @@ std::optional<MelodyList> MelodyEditorForm::Apply() const {
         copies.push_back({file.name, *source});
         melodies.push_back(file.name);
     }
-    if (!ReplaceFolderContent(*melodyFolder, copies)) {
+    if (!ReplaceFolderContent(melodyFolder, copies)) {
         return std::nullopt;
     }
     return melodies;

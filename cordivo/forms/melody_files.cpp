@@ -1,7 +1,6 @@
 #include "cordivo/forms/melody_files.h"
 
-#include "cordivo/link/local_path.h"
-#include "cordivo/link/work_folders.h"
+#include "common/platform/path_text.h"
 
 #include <algorithm>
 #include <system_error>
@@ -44,28 +43,6 @@ bool IsMelodyName(std::string_view cp932Name) {
     return !cp932Name.empty() && cp932Name.size() <= static_cast<std::size_t>(kMelodyNameLimit) &&
            std::all_of(cp932Name.begin(), cp932Name.end(), IsMelodyNameCharacter) &&
            cp932Name != kBuiltInMelody1 && cp932Name != kBuiltInMelody2;
-}
-
-std::optional<fs::path> FileInFolder(const fs::path& folder, std::string_view cp932Name) {
-    if (!IsSafeHandsetName(cp932Name)) {
-        return std::nullopt;
-    }
-    const auto name = LocalPath(cp932Name);
-    if (!name) {
-        return std::nullopt;
-    }
-    return folder / *name;
-}
-
-std::optional<fs::path> FolderPath(std::string_view cp932Folder) {
-    auto path = LocalPath(cp932Folder);
-    if (!path || path->empty()) {
-        return std::nullopt;
-    }
-    if (!path->has_filename()) {
-        *path = path->parent_path();
-    }
-    return path;
 }
 
 bool MakeEmptyFolder(const fs::path& folder) {

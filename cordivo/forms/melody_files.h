@@ -40,15 +40,6 @@ inline constexpr std::string_view kNoFileSelectedText = "ファイルが選択�
 // "@", and neither "melody1.mid" nor "melody2.mid".
 bool IsMelodyName(std::string_view cp932Name);
 
-// The file `cp932Name` in `folder`; nullopt when the name would leave the
-// folder (a separator, "..", a drive) or is not CP932 text.
-std::optional<std::filesystem::path> FileInFolder(const std::filesystem::path& folder,
-                                                  std::string_view cp932Name);
-
-// A folder given as CP932 text with its trailing separator, as a path
-// without one (so that its name can be taken and changed).
-std::optional<std::filesystem::path> FolderPath(std::string_view cp932Folder);
-
 // Makes `folder` when it is missing and deletes every file in it. False when
 // the folder cannot be made or a file stays.
 bool MakeEmptyFolder(const std::filesystem::path& folder);

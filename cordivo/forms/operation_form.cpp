@@ -1,8 +1,9 @@
 #include "cordivo/forms/operation_form.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/data_files.h"
-#include "cordivo/link/local_path.h"
+#include "cordivo/link/local_file_size.h"
 
 #include <algorithm>
 
@@ -174,27 +175,25 @@ OperationControls OperationForm::ReplaceMelodies(MelodyList melodies,
 }
 
 std::optional<OperationSend> OperationForm::Send(const TransferEntry& dataFile,
-                                                 const std::string& melodyFolder) const {
+                                                 const std::filesystem::path& melodyFolder) const {
     OperationSend send;
     send.entries.push_back(dataFile);
-    const auto folder = FolderPath(melodyFolder);
-    if (!folder) {
+    if (melodyFolder.empty()) {
         return std::nullopt;
     }
     std::uint64_t total = 0;
     for (const std::string& name : melodies_) {
-        const std::string path = melodyFolder + name;
-        const auto size = FileInFolder(*folder, name) ? LocalFileSize(path) : std::nullopt;
+        const auto path = FileInFolder(melodyFolder, name);
+        const auto size = path ? LocalFileSize(*path) : std::nullopt;
         if (!size) {
             return std::nullopt;
         }
         total += *size;
-        send.entries.push_back({name, path});
+        send.entries.push_back({name, *path});
     }
     send.melodyBytes = static_cast<std::uint32_t>(total);
-    if (cordivo::CreateEndMarkerFile(*folder)) {
-        const std::string marker(cordivo::kEndMarkerFileName);
-        send.entries.push_back({marker, melodyFolder + marker});
+    if (auto marker = cordivo::CreateEndMarkerFile(melodyFolder)) {
+        send.entries.push_back({std::string(cordivo::kEndMarkerFileName), std::move(*marker)});
     }
     return send;
 }

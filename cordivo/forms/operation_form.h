@@ -113,11 +113,11 @@ public:
     OperationControls ReplaceMelodies(MelodyList melodies, const OperationControls& shown);
 
     // The send of "更新" once the data file is written: `dataFile` first,
-    // then the melodies from `melodyFolder` (CP932, with its separator), then
-    // the end marker created there (left out when it cannot be created).
-    // nullopt when a melody file is missing.
+    // then the melodies from `melodyFolder`, then the end marker created
+    // there (left out when it cannot be created). nullopt when a melody file
+    // is missing.
     std::optional<OperationSend> Send(const TransferEntry& dataFile,
-                                      const std::string& melodyFolder) const;
+                                      const std::filesystem::path& melodyFolder) const;
 
 private:
     int MelodyIndex(std::string_view name) const;

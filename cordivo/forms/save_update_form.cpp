@@ -1,10 +1,11 @@
 #include "cordivo/forms/save_update_form.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/data_files.h"
 #include "cordivo/data/saved_setup_merge.h"
 #include "cordivo/data/section_files.h"
-#include "cordivo/link/local_path.h"
+#include "cordivo/link/local_file_size.h"
 
 #include <algorithm>
 #include <array>
@@ -36,36 +37,17 @@ constexpr std::string_view kTooManyMelodiesText =
 constexpr std::string_view kFolderPrefix = "IPCL";
 constexpr std::size_t kIdentifierLength = 12;
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The last name of a folder path that ends with its separator; a "\" that is
-// the second byte of a double-byte character separates nothing.
-std::string_view LastFolderName(std::string_view folder) {
-    std::size_t start = 0;
-    const std::size_t end = folder.size() - 1; // the final separator
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(folder[i]);
-        if (IsLeadByte(byte) && i + 1 < end) {
-            ++i;
-        } else if (IsSeparator(folder[i])) {
-            start = i + 1;
-        }
-    }
-    return folder.substr(start, end - start);
-}
-
 // The identifier named by a saved folder: "IPCL" + 12 hexadecimal digits.
-std::optional<std::string> SourceIdentifier(std::string_view folder) {
-    if (folder.empty() || !IsSeparator(folder.back())) {
+std::optional<std::string> SourceIdentifier(const fs::path& folder) {
+    const auto cp932Name = Cp932FileName(folder);
+    if (!cp932Name) {
         return std::nullopt;
     }
-    const std::string_view name = LastFolderName(folder);
+    const std::string_view name = *cp932Name;
     if (name.size() != kFolderPrefix.size() + kIdentifierLength ||
         name.substr(0, kFolderPrefix.size()) != kFolderPrefix) {
         return std::nullopt;
@@ -96,25 +78,25 @@ bool HasExtension(const fs::path& path, std::u16string_view extension) {
 // The melodies of a saved folder: "*.mid" first, then "*.midi", each in name
 // order. A name the handset could not be told (one CP932 cannot hold) is not a
 // melody of the set-up.
-std::vector<TransferEntry> MelodiesIn(const fs::path& folder, std::string_view cp932Folder) {
+std::vector<TransferEntry> MelodiesIn(const fs::path& folder) {
     std::vector<TransferEntry> melodies;
     for (std::u16string_view extension :
          {std::u16string_view(u".mid"), std::u16string_view(u".midi")}) {
-        std::vector<std::string> names;
+        std::vector<TransferEntry> found;
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
             if (!IsRegularFile(it->path()) || !HasExtension(it->path(), extension)) {
                 continue;
             }
-            if (auto name = Utf16ToCp932(it->path().filename().u16string())) {
-                names.push_back(std::move(*name));
+            if (auto name = Cp932FileName(it->path())) {
+                found.push_back({std::move(*name), it->path()});
             }
         }
-        std::sort(names.begin(), names.end());
-        for (auto& name : names) {
-            melodies.push_back({name, std::string(cp932Folder) + name});
-        }
+        std::sort(found.begin(), found.end(), [](const TransferEntry& a, const TransferEntry& b) {
+            return a.handsetName < b.handsetName;
+        });
+        melodies.insert(melodies.end(), found.begin(), found.end());
     }
     return melodies;
 }
@@ -133,24 +115,30 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
         if (!name) {
             return std::nullopt;
         }
-        entries.push_back({*name, folders.handsetFolder + *name});
+        auto path = FileInFolder(folders.handsetFolder, *name);
+        if (!path) {
+            return std::nullopt;
+        }
+        entries.push_back({*name, std::move(*path)});
     }
     return entries;
 }
 
-SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
-    const auto source = SourceIdentifier(cp932Folder);
-    const auto folder = LocalPath(cp932Folder);
-    if (!source || !folder) {
+SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
+    // "C:\saves\IPCL…\" and "C:\saves\IPCL…" name the same folder.
+    const fs::path folder =
+        givenFolder.has_filename() ? givenFolder : givenFolder.parent_path();
+    const auto source = SourceIdentifier(folder);
+    if (!source) {
         return Refused(kNotASavedFolderText);
     }
     for (std::size_t i = 0; i < kSavedFiles.size(); ++i) {
-        const auto name = cordivo::DataFileName(kSavedFiles[i], *source);
-        if (!IsRegularFile(*folder / *name)) {
+        const auto file = FileInFolder(folder, *cordivo::DataFileName(kSavedFiles[i], *source));
+        if (!file || !IsRegularFile(*file)) {
             return Refused(kMissingFileTexts[i]);
         }
     }
-    SavedSetup setup{std::string(cp932Folder), *source, MelodiesIn(*folder, cp932Folder)};
+    SavedSetup setup{folder, *source, MelodiesIn(folder)};
     if (setup.melodies.size() > kMaxSavedMelodies) {
         return Refused(kTooManyMelodiesText);
     }
@@ -166,19 +154,18 @@ SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder) {
 std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
                                            const std::vector<TransferEntry>& fetched) {
     const auto saved = [&](DataFile file) {
-        return LocalPath(setup.folder + *cordivo::DataFileName(file, setup.sourceIdentifier));
+        return FileInFolder(setup.folder,
+                            *cordivo::DataFileName(file, setup.sourceIdentifier));
     };
     const auto savedWireless = saved(DataFile::Wireless);
     const auto savedMail = saved(DataFile::Mail);
-    const auto ownWireless = LocalPath(fetched.at(0).pcPath);
-    const auto ownMail = LocalPath(fetched.at(1).pcPath);
-    if (!savedWireless || !savedMail || !ownWireless || !ownMail) {
+    if (!savedWireless || !savedMail) {
         return std::nullopt;
     }
     const auto savedWirelessValues = cordivo::ReadWirelessSection(*savedWireless);
     const auto savedMailValues = cordivo::ReadMailSection(*savedMail);
-    const auto ownWirelessValues = cordivo::ReadWirelessSection(*ownWireless);
-    const auto ownMailValues = cordivo::ReadMailSection(*ownMail);
+    const auto ownWirelessValues = cordivo::ReadWirelessSection(fetched.at(0).pcPath);
+    const auto ownMailValues = cordivo::ReadMailSection(fetched.at(1).pcPath);
     if (!savedWirelessValues || !savedMailValues || !ownWirelessValues || !ownMailValues) {
         return std::nullopt;
     }
@@ -187,15 +174,13 @@ std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
 }
 
 bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry>& fetched) {
-    const auto wireless = LocalPath(fetched.at(0).pcPath);
-    const auto mail = LocalPath(fetched.at(1).pcPath);
-    return wireless && mail && cordivo::WriteMailSection(*mail, merged.mail) &&
-           cordivo::WriteWirelessSection(*wireless, merged.wireless);
+    return cordivo::WriteMailSection(fetched.at(1).pcPath, merged.mail) &&
+           cordivo::WriteWirelessSection(fetched.at(0).pcPath, merged.wireless);
 }
 
 std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
                                                const std::vector<TransferEntry>& fetched,
-                                               const std::optional<std::string>& endMarkerPath) {
+                                               const std::optional<fs::path>& endMarker) {
     std::vector<TransferEntry> entries;
     const auto sourceName = [&](DataFile file) {
         return *cordivo::DataFileName(file, setup.sourceIdentifier);
@@ -203,11 +188,11 @@ std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
     entries.push_back({sourceName(DataFile::Wireless), fetched.at(0).pcPath});
     entries.push_back({sourceName(DataFile::Mail), fetched.at(1).pcPath});
     for (DataFile file : {DataFile::Ipcl, DataFile::Sys, DataFile::Tel}) {
-        entries.push_back({sourceName(file), setup.folder + sourceName(file)});
+        entries.push_back({sourceName(file), *FileInFolder(setup.folder, sourceName(file))});
     }
     entries.insert(entries.end(), setup.melodies.begin(), setup.melodies.end());
-    if (endMarkerPath) {
-        entries.push_back({std::string(cordivo::kEndMarkerFileName), *endMarkerPath});
+    if (endMarker) {
+        entries.push_back({std::string(cordivo::kEndMarkerFileName), *endMarker});
     }
     return entries;
 }

@@ -16,6 +16,7 @@
 #include "cordivo/link/work_folders.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
 
 // A saved set-up that passed the folder check.
 struct SavedSetup {
-    std::string folder;                  // ends with its separator
+    std::filesystem::path folder;        // the saved folder itself
     std::string sourceIdentifier;        // the 12 hexadecimal digits of the folder's name
     std::vector<TransferEntry> melodies; // "*.mid" first, then "*.midi"
     bool operator==(const SavedSetup&) const = default;
@@ -55,11 +56,11 @@ struct SavedFolderCheck {
     std::string message;
 };
 
-// Checks a folder path that ends with its separator ("\" or "/"), rule by
-// rule: the name "IPCL" + 12 hexadecimal digits, the five data files named
-// with those digits (wireless, mail, ipcl, sys, tel), at most 5 melodies,
-// each at most 30720 bytes.
-SavedFolderCheck CheckSavedFolder(std::string_view cp932Folder);
+// Checks a folder (its path may end with a separator), rule by rule: the name
+// "IPCL" + 12 hexadecimal digits, the five data files named with those digits
+// (wireless, mail, ipcl, sys, tel), at most 5 melodies, each at most 30720
+// bytes.
+SavedFolderCheck CheckSavedFolder(const std::filesystem::path& folder);
 
 // The merge of a saved set-up into the connected handset's wireless and mail
 // files, `fetched` (wireless, mail) as phase 1 of "設定内容更新" fetched them
@@ -85,6 +86,6 @@ bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry
 // identifier in their handset-side names.
 std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
                                                const std::vector<TransferEntry>& fetched,
-                                               const std::optional<std::string>& endMarkerPath);
+                                               const std::optional<std::filesystem::path>& endMarker);
 
 } // namespace kit

@@ -2,7 +2,7 @@
 
 #include "common/text/cp932.h"
 #include "cordivo/forms/cordivo_strings.h"
-#include "cordivo/link/local_path.h"
+#include "common/platform/path_text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -32,27 +32,26 @@ bool PutTransferEntries(TransferList& list, const std::vector<TransferEntry>& en
 SettingsExchange::SettingsExchange(SettingsExchangeSpec spec) : spec_(std::move(spec)) {}
 
 bool SettingsExchange::Open(LinkSession& session) {
-    const std::string& folder = spec_.folder == ExchangeFolder::TelBook
-                                    ? session.folders.telBookFolder
-                                    : session.folders.dataFolder;
+    const std::filesystem::path& folder = spec_.folder == ExchangeFolder::TelBook
+                                              ? session.folders.telBookFolder
+                                              : session.folders.dataFolder;
     files_.clear();
     for (const cordivo::DataFile file : spec_.files) {
         const auto name = cordivo::DataFileName(file, session.handsetIdentifier);
-        if (!name || folder.empty()) {
+        const auto path = name && !folder.empty() ? FileInFolder(folder, *name) : std::nullopt;
+        if (!path) {
             files_.clear();
             return false;
         }
-        files_.push_back({*name, folder + *name});
+        files_.push_back({*name, *path});
     }
     // A folder that cannot be made shows as a failed transfer.
-    if (const auto local = LocalPath(folder)) {
-        std::error_code ignored;
-        std::filesystem::create_directories(*local, ignored);
-    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     return PutTransferEntries(session.transfers, files_);
 }
 
-std::string SettingsExchange::PathOf(cordivo::DataFile file) const {
+std::filesystem::path SettingsExchange::PathOf(cordivo::DataFile file) const {
     for (std::size_t i = 0; i < files_.size() && i < spec_.files.size(); ++i) {
         if (spec_.files[i] == file) {
             return files_[i].pcPath;

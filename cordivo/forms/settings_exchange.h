@@ -28,6 +28,7 @@
 #include "cordivo/link/link_types.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,8 @@ struct SettingsExchangeSpec {
 
 // One entry of the TransferList.
 struct TransferEntry {
-    std::string handsetName; // as the handset knows the file
-    std::string pcPath;      // full path on the PC (CP932)
+    std::string handsetName;      // as the handset knows the file (CP932)
+    std::filesystem::path pcPath; // the file on the PC
     bool operator==(const TransferEntry&) const = default;
 };
 
@@ -91,8 +92,8 @@ public:
     const SettingsExchangeSpec& spec() const { return spec_; }
     // The dialog's data files in spec order, after Open().
     const std::vector<TransferEntry>& files() const { return files_; }
-    // The PC path of one of the dialog's files (CP932); empty when it has none.
-    std::string PathOf(cordivo::DataFile file) const;
+    // The PC path of one of the dialog's files; empty when it has none.
+    std::filesystem::path PathOf(cordivo::DataFile file) const;
 
     // The requests to post. Each fills the TransferList first (a receive may
     // have appended melodies to it) and marks the exchange busy.

@@ -1,6 +1,7 @@
 #include "cordivo/link/link_engine.h"
 
-#include "cordivo/link/local_path.h"
+#include "common/platform/path_text.h"
+#include "cordivo/link/local_file_size.h"
 
 #include <cstdio>
 
@@ -258,23 +259,26 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
     }
     TransferList& list = session_.transfers;
     const std::size_t announced = std::min(message.melodyNames.size(), kMelodyEntries);
+    const std::filesystem::path& folder =
+        kind_ == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
     bool usable = list.count + announced <= kTransferEntries;
+    std::array<std::filesystem::path, kMelodyEntries> paths;
     for (std::size_t i = 0; usable && i < announced; ++i) {
-        usable = IsSafeHandsetName(message.melodyNames[i]);
+        auto path = FileInFolder(folder, message.melodyNames[i]);
+        usable = path.has_value();
+        paths[i] = std::move(path).value_or(std::filesystem::path());
     }
     if (!usable) {
         Post(RESULT_RECEIVE, false, kErrorUnusableName);
         SetState(LinkState::Connected);
         return;
     }
-    const std::string& folder =
-        kind_ == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
     for (std::size_t i = 0; i < announced; ++i) {
         const std::string& name = message.melodyNames[i];
         list.names[list.count] = name;
-        list.paths[list.count] = folder + name;
+        list.paths[list.count] = paths[i];
         list.melodyNames[i] = name;
-        list.melodyPaths[i] = folder + name;
+        list.melodyPaths[i] = paths[i];
         ++list.count;
     }
     list.melodyCount = announced;
@@ -404,8 +408,7 @@ void LinkEngine::StartSend(std::uint32_t announcedSize) {
 }
 
 bool LinkEngine::SendAnnounce(std::uint32_t announcedSize) {
-    const std::string& path = session_.transfers.paths[fileIndex_];
-    std::optional<std::uint64_t> size = LocalFileSize(path);
+    std::optional<std::uint64_t> size = LocalFileSize(session_.transfers.paths[fileIndex_]);
     if (announcedSize != 0) {
         size = announcedSize;
     } else if (!size && !serial()) {
@@ -645,13 +648,14 @@ void LinkEngine::OnLoginReply(const HandsetMessage& message) {
         SetState(LinkState::Idle);
         return;
     }
-    if (!IsSafeHandsetName(message.identifier)) {
+    auto folders = BuildWorkFolders(session_.programDirectory, message.identifier);
+    if (!folders) {
         Post(RESULT_CONNECT, false, kErrorUnusableName);
         SetState(LinkState::Idle);
         return;
     }
     session_.handsetIdentifier = message.identifier;
-    session_.folders = BuildWorkFolders(session_.programDirectory, message.identifier);
+    session_.folders = std::move(*folders);
     Start(LinkTimer::HealthInterval);
     Post(RESULT_CONNECT, true, 0);
     SetState(LinkState::Connected);

@@ -8,6 +8,7 @@
 #include "cordivo/link/link_types.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace kit {
@@ -34,16 +35,18 @@ public:
 
     // Serial: moves one file body with the transfer program while the port is
     // closed; true only when the program reported success.
-    virtual bool RunTransferProgram(BodyDirection, const std::string& /*path*/) { return false; }
+    virtual bool RunTransferProgram(BodyDirection, const std::filesystem::path& /*path*/) {
+        return false;
+    }
     // LAN: one step with the FTP server (`name` on the server, `path` on the PC).
     virtual bool FtpTransfer(FtpDirection, const std::string& /*name*/,
-                             const std::string& /*path*/) {
+                             const std::filesystem::path& /*path*/) {
         return false;
     }
     // LAN: the pause the handset needs around FTP steps; blocks the link thread.
     virtual void Pause(std::chrono::milliseconds) {}
     // Removes a local file (LAN cleanup of an abandoned receive).
-    virtual void RemoveLocalFile(const std::string& /*path*/) {}
+    virtual void RemoveLocalFile(const std::filesystem::path& /*path*/) {}
     // Serial: drop a partly assembled frame (on every timer expiry but T3).
     virtual void ResetReceiver() {}
 };

@@ -8,12 +8,13 @@
 #include "cordivo/link/link_types.h"
 #include "cordivo/link/work_folders.h"
 
+#include <filesystem>
 #include <string>
 
 namespace kit {
 
 struct LinkSession {
-    std::string programDirectory; // with its trailing separator
+    std::filesystem::path programDirectory;
     TransferList transfers;
     std::string handsetIdentifier; // 12 characters, the last successful login wins
     WorkFolders folders;

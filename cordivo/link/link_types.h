@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,10 +109,10 @@ inline constexpr std::size_t kMelodyEntries = 5;
 // announced melodies during a receive of kind 0 or 5.
 struct TransferList {
     std::array<std::string, kTransferEntries> names; // as the handset knows them
-    std::array<std::string, kTransferEntries> paths; // full paths on the PC (CP932)
+    std::array<std::filesystem::path, kTransferEntries> paths; // the files on the PC
     std::size_t count = 0;
     std::array<std::string, kMelodyEntries> melodyNames;
-    std::array<std::string, kMelodyEntries> melodyPaths;
+    std::array<std::filesystem::path, kMelodyEntries> melodyPaths;
     std::size_t melodyCount = 0;
 };
 

@@ -5,29 +5,26 @@
 // identifier in the login reply; the dialogs create a folder when they first
 // write into it.
 
-#include <string>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace kit {
 
 struct WorkFolders {
-    std::string programFolder;    // the program directory
-    std::string telBookFolder;    // "TELBOOK"
-    std::string dataFolder;       // "DATA"
-    std::string melodyFolder;     // "MELODY", melodies common to all handsets
-    std::string melodyWorkFolder; // "MELODYWORK"
-    std::string handsetFolder;    // "IPCL" + identifier
+    std::filesystem::path programFolder;    // the program directory
+    std::filesystem::path telBookFolder;    // "TELBOOK"
+    std::filesystem::path dataFolder;       // "DATA"
+    std::filesystem::path melodyFolder;     // "MELODY", melodies common to all handsets
+    std::filesystem::path melodyWorkFolder; // "MELODYWORK"
+    std::filesystem::path handsetFolder;    // "IPCL" + identifier
     bool operator==(const WorkFolders&) const = default;
 };
 
-// Every folder ends with the separator that ends `programDirectory` ("\" on
-// Windows, "/" elsewhere). Creates no folder.
-WorkFolders BuildWorkFolders(std::string_view programDirectory, std::string_view identifier);
-
-// A name that the handset supplies (its identifier, a melody file name) may
-// become part of a path only when it stays inside the folder it is put in:
-// not empty, not "." or "..", no "/", "\" or ":" (the second byte of a CP932
-// double-byte character is not taken for a "\"), and no control bytes.
-bool IsSafeHandsetName(std::string_view cp932Name);
+// The folders below `programDirectory`; the handset's folder takes its name
+// from the CP932 `identifier`. nullopt when the identifier is not a safe file
+// name or not CP932 text (see FileInFolder). Creates no folder.
+std::optional<WorkFolders> BuildWorkFolders(const std::filesystem::path& programDirectory,
+                                            std::string_view identifier);
 
 } // namespace kit

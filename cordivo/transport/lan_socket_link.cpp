@@ -1,7 +1,6 @@
 #include "cordivo/transport/lan_socket_link.h"
 
 #include "common/qt/qt_text.h"
-#include "cordivo/link/local_path.h"
 
 #include <QHostInfo>
 #include <QThread>
@@ -78,27 +77,21 @@ void LanSocketLink::ReadDatagrams() {
 }
 
 bool LanSocketLink::FtpTransfer(FtpDirection direction, const std::string& name,
-                                const std::string& path) {
+                                const std::filesystem::path& path) {
     if (direction == FtpDirection::Remove) {
         return ftp_.Remove(name);
     }
-    const std::optional<std::filesystem::path> local = LocalPath(path);
-    if (!local) {
-        return false;
-    }
-    return direction == FtpDirection::Download ? ftp_.Download(name, *local)
-                                               : ftp_.Upload(name, *local);
+    return direction == FtpDirection::Download ? ftp_.Download(name, path)
+                                               : ftp_.Upload(name, path);
 }
 
 void LanSocketLink::Pause(std::chrono::milliseconds period) {
     QThread::msleep(static_cast<unsigned long>(period.count()));
 }
 
-void LanSocketLink::RemoveLocalFile(const std::string& path) {
-    if (const auto local = LocalPath(path)) {
-        std::error_code error;
-        std::filesystem::remove(*local, error);
-    }
+void LanSocketLink::RemoveLocalFile(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
 }
 
 } // namespace kit

@@ -44,9 +44,9 @@ public:
     void CloseLink() override {}
     bool SendCommand(const LinkCommand& command) override;
     bool FtpTransfer(FtpDirection direction, const std::string& name,
-                     const std::string& path) override;
+                     const std::filesystem::path& path) override;
     void Pause(std::chrono::milliseconds period) override;
-    void RemoveLocalFile(const std::string& path) override;
+    void RemoveLocalFile(const std::filesystem::path& path) override;
 
 private:
     void ReadDatagrams();

@@ -44,12 +44,12 @@ bool SerialPortLink::SendCommand(const LinkCommand& command) {
                        kWriteTimeoutMs);
 }
 
-bool SerialPortLink::RunTransferProgram(BodyDirection direction, const std::string& path) {
+bool SerialPortLink::RunTransferProgram(BodyDirection direction,
+                                        const std::filesystem::path& path) {
     const char* base = direction == BodyDirection::FromHandset ? "Winlrz" : "Winsz";
-    const QString program =
-        QString::fromStdString(config_.programDirectory + ProgramFileName(base));
-    return kit::RunTransferProgram(program, QString::fromStdString(PortName()),
-                                   ToQString(std::string_view(path)), config_.programLimits);
+    const QString program = ToQString(config_.programDirectory / ProgramFileName(base));
+    return kit::RunTransferProgram(program, QString::fromStdString(PortName()), ToQString(path),
+                                   config_.programLimits);
 }
 
 void SerialPortLink::ReadAvailable() {

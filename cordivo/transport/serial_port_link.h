@@ -13,14 +13,15 @@
 #include "cordivo/transport/transfer_program.h"
 
 #include <QObject>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace kit {
 
 struct SerialLinkConfig {
-    int comPort = 0;              // 1..9 names COM1..COM9; anything else cannot be opened
-    std::string programDirectory; // where COMn is looked up and the transfer programs lie
+    int comPort = 0; // 1..9 names COM1..COM9; anything else cannot be opened
+    std::filesystem::path programDirectory; // where COMn is looked up and the transfer programs lie
     TransferProgramLimits programLimits;
 };
 
@@ -36,7 +37,7 @@ public:
     bool OpenLink() override;
     void CloseLink() override;
     bool SendCommand(const LinkCommand& command) override;
-    bool RunTransferProgram(BodyDirection direction, const std::string& path) override;
+    bool RunTransferProgram(BodyDirection direction, const std::filesystem::path& path) override;
     void ResetReceiver() override { assembler_.Reset(); }
 
     // "COM3" for comPort 3; empty when the number is not 1..9.

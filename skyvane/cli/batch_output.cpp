@@ -8,6 +8,7 @@
 namespace skyvane::cli {
 
 void BatchOutput::Message(int messageId) {
+    shownMessages_.push_back(messageId);
     err_ << messageId << ' ' << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(messageId)) << '\n';
 }
 
@@ -51,6 +52,17 @@ void BatchOutput::Mark(const std::string& ip, const std::string& kind, bool ok) 
     anyFailed_ = anyFailed_ || !ok;
 }
 
+void BatchOutput::Skip(BatchRow row) {
+    skipped_.push_back(std::move(row));
+}
+
+void BatchOutput::PrintSkipped() {
+    for (const BatchRow& row : skipped_)
+        out_ << row.ip << ' ' << row.kind << " -" << std::endl;
+    anyFailed_ = anyFailed_ || !skipped_.empty();
+    skipped_.clear();
+}
+
 SessionStep BatchOutput::Post(std::vector<BatchPost> posts) {
     SessionStep step;
     for (BatchPost& post : posts)
@@ -60,16 +72,16 @@ SessionStep BatchOutput::Post(std::vector<BatchPost> posts) {
 
 SessionStep BatchOutput::Follow(BatchQueue& batch, const MessageBlock& result) {
     BatchStep step = batch.OnResult(result);
-    if (step.mark) {
-        Mark(step.mark->ip, step.mark->kind, step.ok);
-        if (!step.ok)
-            Message(result.messageId);
+    // The lines first, then each failure's message once.
+    std::vector<int> messages;
+    for (const BatchMark& mark : step.marks) {
+        Mark(mark.row.ip, mark.row.kind, mark.ok);
+        if (!mark.ok &&
+            std::find(messages.begin(), messages.end(), mark.messageId) == messages.end())
+            messages.push_back(mark.messageId);
     }
-    // A parallel batch's confirmation: the access points not seen after their restart.
-    for (const BatchRow& row : step.confirmedNg)
-        Mark(row.ip, row.kind, false);
-    if (!step.confirmedNg.empty())
-        Message(result.messageId);
+    for (const int messageId : messages)
+        Message(messageId);
     switch (step.outcome) {
     case BatchStep::Outcome::Continue:
         return Post(std::move(step.posts));
@@ -78,7 +90,9 @@ SessionStep BatchOutput::Follow(BatchQueue& batch, const MessageBlock& result) {
     case BatchStep::Outcome::Stopped:
         for (const BatchRow& row : step.discarded)
             out_ << row.ip << ' ' << row.kind << " -" << std::endl;
-        if (!step.mark && step.confirmedNg.empty())
+        PrintSkipped();
+        if (std::find(shownMessages_.begin(), shownMessages_.end(), step.messageId) ==
+            shownMessages_.end())
             Message(step.messageId);
         return {{}, 1};
     case BatchStep::Outcome::Ignored:
@@ -87,7 +101,8 @@ SessionStep BatchOutput::Follow(BatchQueue& batch, const MessageBlock& result) {
     return {};
 }
 
-SessionStep BatchOutput::Finish() const {
+SessionStep BatchOutput::Finish() {
+    PrintSkipped();
     return {{}, anyFailed_ ? 1 : 0};
 }
 

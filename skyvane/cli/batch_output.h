@@ -1,10 +1,12 @@
 #pragma once
 
 // What every batch command of skyvane-cli shares: the rows it selects by IP
-// after its search, its messages, one line per row it reached ("IP kind
-// OK|NG", "IP kind -" for a row a stopped batch never reached) and its exit
-// code: 0 every row OK; 1 the batch stopped, a row is NG or the search failed
-// ("<id> <text>" on the standard error); 2 a usage the page would refuse.
+// after its search, its messages, one line per selected row, printed once its
+// outcome is final ("IP kind OK|NG"; "IP kind -" for a row the batch never
+// reached: one a stopped batch discarded or one it had no block for) and its
+// exit code: 0 every row OK; 1 the batch stopped, a row is NG or not reached,
+// or the search failed ("<id> <text>" on the standard error); 2 a usage the
+// page would refuse.
 
 #include "skyvane/cli/cli_session.h"
 #include "skyvane/forms/batch_queue.h"
@@ -37,17 +39,23 @@ public:
 
     // A row done outside the worker (a handset through Cordivo).
     void Mark(const std::string& ip, const std::string& kind, bool ok);
+    // A selected row the batch has no block for: "-" when the batch ends.
+    void Skip(BatchRow row);
     // The blocks to post.
     static SessionStep Post(std::vector<BatchPost> posts);
     // A result of the batch: the row's line, then the next blocks or the end.
     SessionStep Follow(BatchQueue& batch, const MessageBlock& result);
     // The end of a batch that had nothing (more) to post.
-    SessionStep Finish() const;
+    SessionStep Finish();
 
 private:
+    void PrintSkipped();
+
     std::ostream& out_;
     std::ostream& err_;
     bool anyFailed_ = false;
+    std::vector<BatchRow> skipped_;
+    std::vector<int> shownMessages_; // failure messages printed so far
 };
 
 } // namespace skyvane::cli

@@ -1,5 +1,6 @@
 #include "skyvane/cli/cli_options.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "skyvane/cli/selection.h"
 #include "skyvane/forms/batch_width.h"
@@ -11,7 +12,7 @@
 namespace skyvane::cli {
 
 const char* const kUsage =
-    "usage: skyvane-cli [--settings FILE] [--verbose] search [--json]\n"
+    "usage: skyvane-cli [--settings FILE] [--verbose] search [--json] [--with-passwords]\n"
     "       skyvane-cli [--settings FILE] [--verbose] ipchange --mac MAC "
     "(--dhcp | --ip IP --mask MASK [--gateway GW])\n"
     "       skyvane-cli [--settings FILE] [--verbose] firmware --mac MAC --ip IP --file NAME "
@@ -32,6 +33,7 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
+    "--with-passwords lists the devices' console passwords, which search leaves out.\n"
     "--parallel N runs the access points and stations of an encrypt, options or acl batch N at\n"
     "once (default: [PARALLEL] DEVICES, else 1); handsets go to Cordivo one at a time first.\n";
 
@@ -53,7 +55,7 @@ std::optional<ParseResult> ParseBatchCommand(const std::vector<std::string>& arg
     std::optional<std::string> command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--settings" && i + 1 < arguments.size()) {
-            options.settingsFile = arguments[++i];
+            options.settingsFile = kit::PathFromUtf8(arguments[++i]);
         } else if (arguments[i] == "--verbose") {
             options.verbose = true;
         } else if (arguments[i] == "--parallel") {
@@ -96,8 +98,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         return *batch;
     Options options;
     std::optional<std::string> command;
-    std::string kind, select;
-    std::map<std::string, std::string*> valued{{"--settings", &options.settingsFile},
+    std::string kind, select, settingsFile;
+    std::map<std::string, std::string*> valued{{"--settings", &settingsFile},
                                                {"--kind", &kind},
                                                {"--user", &options.user},
                                                {"--password", &options.password},
@@ -108,6 +110,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                                {"--file", &options.file},
                                                {"--select", &select}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
+                                       {"--with-passwords", &options.withPasswords},
                                        {"--dhcp", &options.dhcp},
                                        {"--wait", &options.wait},
                                        {"--verbose", &options.verbose}};
@@ -149,7 +152,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     };
     if (*command == "search") {
         options.command = Options::Command::Search;
-        if (auto e = allowOnly({"--json"}))
+        if (auto e = allowOnly({"--json", "--with-passwords"}))
             return Error(*e);
     } else if (*command == "ipchange") {
         options.command = Options::Command::IpChange;
@@ -220,6 +223,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     } else {
         return Error("unknown command: " + *command);
     }
+    options.settingsFile = kit::PathFromUtf8(settingsFile);
     return {options, {}};
 }
 

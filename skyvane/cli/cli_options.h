@@ -2,7 +2,7 @@
 
 // The command line of skyvane-cli (every command also takes --verbose: the
 // interfaces each broadcast went out of, on stderr):
-//   skyvane-cli [--settings FILE] search [--json]
+//   skyvane-cli [--settings FILE] search [--json] [--with-passwords]
 //   skyvane-cli [--settings FILE] ipchange --mac MAC (--dhcp | --ip IP --mask MASK [--gateway GW])
 //   skyvane-cli [--settings FILE] firmware --mac MAC --ip IP --file NAME [--wait]
 //   skyvane-cli [--settings FILE] save --ip IP --kind AP|ST|AP2 --user U --password P --file NAME
@@ -18,6 +18,7 @@
 #include "skyvane/cli/encrypt_options.h"
 #include "skyvane/cli/options_command.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,9 +38,10 @@ struct Options {
         AutoRegister,
         Acl
     } command = Command::Search;
-    std::string settingsFile; // empty: Skyvane.ini in the program directory
+    std::filesystem::path settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
-    bool verbose = false; // debug output of the discovery socket on stderr
+    bool withPasswords = false; // search: the console passwords too
+    bool verbose = false;       // debug output of the discovery socket on stderr
     // Batch commands: --parallel N, blocks at once (1..100); 0 when not given,
     // then [PARALLEL] DEVICES of the settings file says.
     std::size_t parallel = 0;
@@ -58,6 +60,7 @@ struct ParseResult {
     std::string error; // why the command line is not usable
 };
 
+// `arguments` without the program name, as UTF-8 texts.
 ParseResult ParseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;

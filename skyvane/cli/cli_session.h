@@ -4,6 +4,7 @@
 // requests to post at the start and after each result, and its exit code once
 // it is done. Progress texts go straight to the standard error.
 
+#include "common/platform/command_argument.h"
 #include "common/settings/shared_settings.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/forms/encryption_key.h"
@@ -32,7 +33,7 @@ public:
 
 // Starts Cordivo from the program directory with these arguments and waits
 // until it ends: its exit code, nothing when it could not be started.
-using CordivoRunner = std::function<std::optional<int>(const std::vector<std::string>&)>;
+using CordivoRunner = std::function<std::optional<int>(const kit::CommandArguments&)>;
 
 // What the batch sessions take from the program.
 struct SessionTools {

@@ -46,7 +46,7 @@ void SortAsDeviceList(std::vector<DeviceRecord>& devices) {
     devices = std::move(sorted);
 }
 
-std::string PlainLines(const std::vector<DeviceRecord>& devices) {
+std::string PlainLines(const std::vector<DeviceRecord>& devices, Passwords passwords) {
     std::string out;
     for (const auto& d : devices) {
         const std::string columns[] = {BandLetters(d.bandFlags),
@@ -63,7 +63,7 @@ std::string PlainLines(const std::vector<DeviceRecord>& devices) {
                                        d.version,
                                        d.mainUnit,
                                        d.user,
-                                       d.password};
+                                       passwords == Passwords::Shown ? d.password : ""};
         bool first = true;
         for (const auto& column : columns) {
             if (!first)
@@ -76,7 +76,7 @@ std::string PlainLines(const std::vector<DeviceRecord>& devices) {
     return out;
 }
 
-std::string JsonArray(const std::vector<DeviceRecord>& devices) {
+std::string JsonArray(const std::vector<DeviceRecord>& devices, Passwords passwords) {
     std::string out = "[";
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& d = devices[i];
@@ -106,7 +106,8 @@ std::string JsonArray(const std::vector<DeviceRecord>& devices) {
         text("ssidA", d.ssidA);
         text("ssidBG", d.ssidBG);
         text("mainUnit", d.mainUnit);
-        text("password", d.password);
+        if (passwords == Passwords::Shown)
+            text("password", d.password);
         text("user", d.user);
         number("signal", d.signal);
         text("version", d.version, true);

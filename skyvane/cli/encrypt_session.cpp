@@ -25,8 +25,8 @@ const char* BandName(Band band) {
 
 EncryptSession::EncryptSession(EncryptOptions options, std::ostream& out, std::ostream& err,
                                RandomWord random, std::size_t width)
-    : options_(std::move(options)), out_(out), output_(out, err), random_(std::move(random)),
-      batch_(EncryptionFailureStops, width) {}
+    : options_(std::move(options)), out_(out), err_(err), output_(out, err),
+      random_(std::move(random)), batch_(EncryptionFailureStops, width) {}
 
 SessionStep EncryptSession::Begin() {
     const EncryptionType& type = TypeOf(options_.type);
@@ -73,6 +73,16 @@ SessionStep EncryptSession::OnSearch(const MessageBlock& result) {
     const std::string key = options_.generateKey ? GenerateKey(type, random_) : options_.key;
     if (const int message = QueueEncryptionBatch(selected, options_.band, type, key, batch_))
         return output_.Refuse(message, 2);
+    // The page sets access points and stations only; any other selected row
+    // keeps its empty result column, here a "-" line.
+    for (const DeviceRow* row : selected) {
+        const std::string& kind = (*row)[kColumnKindName];
+        if (EncryptionKindOf(kind) != 0)
+            continue;
+        err_ << "skyvane-cli: " << (*row)[kColumnIp] << " is not set: its kind is "
+             << kit::Cp932ToUtf8Lossy(kind) << '\n';
+        output_.Skip({(*row)[kColumnIp], kind});
+    }
     if (options_.generateKey)
         out_ << "key " << key << std::endl;
     output_.Progress(msg::kSettingEncryption);

@@ -4,8 +4,9 @@
 // line. It searches as the page does, selects the rows whose IP is listed,
 // applies the page's band mode, type offer, selection and key checks, runs
 // the batch with the page's rules and prints one line per selected row
-// ("IP kind OK|NG", "-" for a row the batch did not reach). A generated key is
-// printed once, before the batch, so the installer can note it.
+// ("IP kind OK|NG", "-" for a row the batch did not reach, such as a device of
+// kind "--", which the page does not set). A generated key is printed once,
+// before the batch, so the installer can note it.
 //
 // Exit codes: 0 every row OK; 1 the batch stopped, a row is NG or the search
 // failed ("<id> <text>" on the standard error); 2 a usage the page would
@@ -36,6 +37,7 @@ private:
 
     EncryptOptions options_;
     std::ostream& out_;
+    std::ostream& err_;
     BatchOutput output_;
     RandomWord random_;
     BatchQueue batch_;

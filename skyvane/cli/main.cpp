@@ -3,6 +3,7 @@
 // batches, automatic registration, ACL addition and the connection diagram from
 // the command line, on the same worker thread and operations as the program.
 
+#include "common/platform/path_text.h"
 #include "common/settings/shared_settings.h"
 #include "common/text/cp932.h"
 #include "common/ui/sibling_process.h"
@@ -86,7 +87,10 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
     }
     auto devices = result.devices;
     cli::SortAsDeviceList(devices);
-    std::cout << (options.json ? cli::JsonArray(devices) : cli::PlainLines(devices)) << std::flush;
+    const auto passwords = options.withPasswords ? cli::Passwords::Shown : cli::Passwords::Left;
+    std::cout << (options.json ? cli::JsonArray(devices, passwords)
+                               : cli::PlainLines(devices, passwords))
+              << std::flush;
     if (devices.empty()) {
         PrintMessage(msg::kCheckConnection); // nothing found
         return 1;
@@ -98,7 +102,12 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // UTF-8 texts from the system's command line (on Windows the wide one),
+    // so a path reaches the parser whole.
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.push_back(all[i].toStdString());
     const auto parsed = cli::ParseOptions(arguments);
     if (!parsed.options) {
         std::cerr << "skyvane-cli: " << parsed.error << '\n' << cli::kUsage;
@@ -119,7 +128,7 @@ int main(int argc, char** argv) {
         options.parallel = ReadBatchWidth(settings.file);
     if (options.command == cli::Options::Command::Firmware &&
         (settings.serverAddress.empty() || settings.serverAddress == "...")) {
-        std::cerr << "skyvane-cli: no FTP server in " << settings.file.string() << '\n';
+        std::cerr << "skyvane-cli: no FTP server in " << kit::PathToUtf8(settings.file) << '\n';
         return 2;
     }
 
@@ -131,7 +140,7 @@ int main(int argc, char** argv) {
         return QRandomGenerator::system()->generate(); // a generated key is a secret
     };
     // Skyvane's options page waits for each handset's Cordivo the same way.
-    tools.runCordivo = [&settings](const std::vector<std::string>& arguments) {
+    tools.runCordivo = [&settings](const kit::CommandArguments& arguments) {
         return kit::ui::RunSiblingAndWait(settings.programDirectory, "Cordivo", arguments);
     };
     tools.settings = settings;

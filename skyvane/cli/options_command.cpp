@@ -1,6 +1,6 @@
 #include "skyvane/cli/options_command.h"
 
-#include "common/text/cp932.h"
+#include "common/platform/path_text.h"
 #include "skyvane/cli/selection.h"
 
 #include <filesystem>
@@ -41,17 +41,14 @@ std::optional<std::string> ParseOptionsCommand(const std::vector<std::string>& a
     if (!save && (!file || file->empty()))
         return "options " + batch + " needs --file PATH";
     if (file) {
-        const std::filesystem::path path = std::filesystem::absolute(
-            std::filesystem::path(std::u8string(file->begin(), file->end())));
-        const std::u8string utf8Path = path.u8string();
-        const std::u8string utf8Name = path.filename().u8string();
-        auto cp932Path =
-            kit::Utf8ToCp932({reinterpret_cast<const char*>(utf8Path.data()), utf8Path.size()});
-        auto cp932Name =
-            kit::Utf8ToCp932({reinterpret_cast<const char*>(utf8Name.data()), utf8Name.size()});
-        if (!cp932Path || !cp932Name)
-            return std::string("--file takes a path of the Japanese code page");
-        command.file = {std::move(*cp932Name), std::move(*cp932Path)};
+        // The folder may have any name; the file's own name goes to the
+        // devices and the page's rules check it.
+        std::error_code error;
+        auto path = std::filesystem::absolute(kit::PathFromUtf8(*file), error);
+        auto cp932Name = kit::Cp932FileName(path);
+        if (error || !cp932Name)
+            return std::string("--file takes a file name of the Japanese code page");
+        command.file = {std::move(*cp932Name), std::move(path)};
     }
     if (!select)
         return std::string("--select needs the IP addresses of the devices");

@@ -17,7 +17,7 @@ namespace skyvane::cli {
 
 struct OptionsCommand {
     enum class Batch { Save, Update, Firmware } batch = Batch::Save;
-    ChosenFile file;              // CP932; the path made absolute
+    ChosenFile file;              // the name in CP932; the path made absolute
     std::vector<std::string> ips; // the rows to select, by IP text
 
     bool operator==(const OptionsCommand&) const = default;

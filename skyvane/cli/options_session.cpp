@@ -1,5 +1,6 @@
 #include "skyvane/cli/options_session.h"
 
+#include "common/platform/path_text.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 
@@ -28,7 +29,7 @@ SessionStep OptionsSession::Begin() {
     if (command_.batch != OptionsCommand::Batch::Save && !IsValidOptionFileName(command_.file.name))
         return output_.Refuse(msg::kBadFileName, 2);
     if (NeedsFtpServer(command_, settings_))
-        return output_.Usage("no FTP server in " + settings_.file.string());
+        return output_.Usage("no FTP server in " + kit::PathToUtf8(settings_.file));
     output_.Progress(msg::kSearching);
     SessionStep step;
     step.posts.push_back(MessageBlock::Make(code::kStartSearch));

@@ -34,6 +34,11 @@ std::optional<DeviceRecord> RestartedDevice(const MessageBlock& block) {
     return device;
 }
 
+bool IsStationBlock(const MessageBlock& block) {
+    const auto* console = std::get_if<ConsoleRequest>(&block.request);
+    return console && console->kind == 2;
+}
+
 } // namespace
 
 BatchQueue::BatchQueue(BatchStopRule stopRule, std::size_t width)
@@ -51,16 +56,24 @@ bool BatchQueue::Expects(const MessageBlock& result) const {
                        [&](std::uint32_t start) { return result.code == code::ResultOf(start); });
 }
 
+bool BatchQueue::MustWait(const BatchPost& next) const {
+    // An access point that restarts while a station is being set would cut
+    // the station's console session, which runs over its radio.
+    return !IsStationBlock(*next.block) &&
+           std::any_of(inFlight_.begin(), inFlight_.end(),
+                       [](const OutBlock& out) { return out.station; });
+}
+
 std::vector<BatchPost> BatchQueue::TakeNext() {
     std::vector<BatchPost> posts;
-    while (!queued_.empty() && inFlight_.size() < width_) {
+    while (!queued_.empty() && inFlight_.size() < width_ && !MustWait(queued_.front())) {
         BatchPost post = std::move(queued_.front());
         queued_.pop_front();
         // One at a time, the last block waits for its restart; in parallel
         // none does, the batch confirms every restart once at its end.
         if (width_ == 1 && queued_.empty())
             SetWaitForRestart(*post.block);
-        inFlight_.push_back({post.row, RestartedDevice(*post.block)});
+        inFlight_.push_back({post.row, RestartedDevice(*post.block), IsStationBlock(*post.block)});
         posts.push_back(std::move(post));
     }
     return posts;
@@ -93,13 +106,16 @@ BatchStep BatchQueue::OnResult(const MessageBlock& result) {
         // A result the batch cannot place: it has lost track of its devices.
         return Stop(msg::kNetworkFailed, std::move(step));
     }
-    step.mark = running->row;
-    step.ok = result.ok;
-    if (result.ok && running->restarts)
-        restarted_.emplace_back(running->row, *running->restarts);
+    const BatchRow row = running->row;
+    // In parallel a restarted access point is marked once the confirmation
+    // has looked for it.
+    if (width_ > 1 && result.ok && running->restarts)
+        restarted_.emplace_back(row, *running->restarts);
+    else
+        step.marks.push_back({row, result.ok, result.ok ? 0 : result.messageId});
     inFlight_.erase(running);
-    const bool stops = !result.ok && (result.messageId == msg::kCancelled ||
-                                      stopRule_(*step.mark, result.messageId));
+    const bool stops =
+        !result.ok && (result.messageId == msg::kCancelled || stopRule_(row, result.messageId));
     if (width_ == 1) {
         if (stops)
             return Stop(result.messageId, std::move(step));
@@ -123,6 +139,10 @@ BatchStep BatchQueue::EndParallel(BatchStep step) {
     if (!inFlight_.empty() || !step.posts.empty())
         return step;
     if (stopping_) {
+        // A stopped batch waits for no restart: what restarted is done.
+        for (const auto& [row, device] : restarted_)
+            step.marks.push_back({row, true, 0});
+        restarted_.clear();
         step.discarded = std::move(discarded_);
         discarded_.clear();
         const int messageId = *stopping_;
@@ -144,25 +164,22 @@ BatchStep BatchQueue::EndParallel(BatchStep step) {
 BatchStep BatchQueue::OnConfirmation(const MessageBlock& result) {
     confirming_ = false;
     BatchStep step;
-    if (!result.ok && result.messageId == msg::kCancelled) {
-        restarted_.clear();
-        return Stop(msg::kCancelled, std::move(step));
-    }
     std::optional<int> stopsWith;
     for (const auto& [row, device] : restarted_) {
         const std::string& ip = device.ip;
-        // A failure other than "not seen" leaves every restart unconfirmed.
+        // A failure lists the access points not seen by then; one that lists
+        // none leaves every restart unconfirmed.
         const bool unseen =
-            !result.ok && (result.messageId != msg::kCheckConnection ||
+            !result.ok && (result.devices.empty() ||
                            std::any_of(result.devices.begin(), result.devices.end(),
                                        [&](const DeviceRecord& d) { return d.ip == ip; }));
-        if (!unseen)
-            continue;
-        step.confirmedNg.push_back(row);
-        if (!stopsWith && stopRule_(row, result.messageId))
+        step.marks.push_back({row, !unseen, unseen ? result.messageId : 0});
+        if (unseen && !stopsWith && stopRule_(row, result.messageId))
             stopsWith = result.messageId;
     }
     restarted_.clear();
+    if (!result.ok && result.messageId == msg::kCancelled)
+        stopsWith = msg::kCancelled;
     if (stopsWith)
         return Stop(*stopsWith, std::move(step));
     step.outcome = BatchStep::Outcome::Finished;

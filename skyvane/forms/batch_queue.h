@@ -13,15 +13,22 @@
 // The queue's width W is how many blocks are out at once; W = 1 (the default)
 // is the one-at-a-time batch above. With W > 1 the first W blocks go out
 // together and each result refills the free place, in list order, and:
+// - a station is reached over its access point's radio, so no access point's
+//   block starts while a station's block is out: the stations a page queues
+//   first all end before the first access point starts;
 // - no block waits for its restart; when every block has ended, the queue
 //   posts one restart confirmation (code::kStartRestartConfirm) for the
-//   access points whose blocks succeeded with a restart, and the result of
-//   that confirmation marks those not seen "NG" (106) through `confirmedNg`;
+//   access points whose blocks succeeded with a restart. Their rows are
+//   marked only by the confirmation's result: "OK" when seen, "NG" with its
+//   message when not (106) or when it was cancelled (118) before they were;
 // - a failure that stops the batch discards the queued blocks but lets the
 //   running ones end: their results still mark rows (Continue, no posts), and
 //   the last of them answers Stopped with the stopping failure's message and
-//   the discarded rows. A cancel stops the same way; the page cancels every
-//   running block with its one cancel request.
+//   the discarded rows; the rows restarted so far are then marked "OK", as
+//   one at a time marks a device that is not waited for. A cancel stops the
+//   same way; the page cancels every running block with its one cancel
+//   request.
+// Each row is marked once, with its final outcome.
 
 #include "skyvane/operations/message_block.h"
 
@@ -48,6 +55,13 @@ struct BatchRow {
 // True when a failure of `row` with message `messageId` stops the batch.
 using BatchStopRule = std::function<bool(const BatchRow& row, int messageId)>;
 
+// A row's result: "OK", or "NG" with the failure's message.
+struct BatchMark {
+    BatchRow row;
+    bool ok = false;
+    int messageId = 0;
+};
+
 // A block to post now; the row's result column is cleared first.
 struct BatchPost {
     BatchRow row;
@@ -63,13 +77,10 @@ struct BatchStep {
         Ignored,  // no block of this batch is out: nothing to do
     };
     Outcome outcome = Outcome::Ignored;
-    std::optional<BatchRow> mark; // the row whose result column gets "OK" or "NG"
-    bool ok = false;
-    int messageId = 0;
+    std::vector<BatchMark> marks; // rows whose result column gets "OK" or "NG", in order
+    int messageId = 0;            // Stopped: the message to show
     std::vector<BatchPost> posts;
     std::vector<BatchRow> discarded; // Stopped: the rows whose blocks never went out
-    // W > 1, the confirmation's result: rows whose restart was not seen ("NG").
-    std::vector<BatchRow> confirmedNg;
 };
 
 class BatchQueue {
@@ -96,9 +107,12 @@ private:
     struct OutBlock {
         BatchRow row;
         std::optional<DeviceRecord> restarts;
+        bool station = false;
     };
 
     std::vector<BatchPost> TakeNext();
+    // W > 1: the next queued block may not start yet.
+    bool MustWait(const BatchPost& next) const;
     BatchStep Stop(int messageId, BatchStep step);
     BatchStep OnConfirmation(const MessageBlock& result);
     // The step after a result when nothing more goes out in a parallel batch.
@@ -109,7 +123,8 @@ private:
     std::vector<std::uint32_t> startCodes_; // of the blocks it took
     std::deque<BatchPost> queued_;
     std::vector<OutBlock> inFlight_;
-    // W > 1: rows restarted so far, a stopping failure met, the confirmation out.
+    // W > 1: rows restarted so far (not yet marked), a stopping failure met,
+    // the confirmation out.
     std::vector<std::pair<BatchRow, DeviceRecord>> restarted_;
     std::optional<int> stopping_;
     std::vector<BatchRow> discarded_;

@@ -20,7 +20,7 @@ SettingsScreenChoice ChooseSettingsScreen(const SelectedRows& selected) {
     const DeviceRow& row = *selected.front();
     if (IsHandset(row)) {
         choice.action = SettingsScreenChoice::Action::StartCordivo;
-        choice.arguments = {"1", row[kColumnIp]};
+        choice.arguments = {std::string("1"), row[kColumnIp]};
     } else {
         choice.action = SettingsScreenChoice::Action::OpenWebPage;
         choice.url = "http://" + row[kColumnIp];

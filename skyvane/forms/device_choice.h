@@ -2,6 +2,7 @@
 
 // What the main page's buttons do with the selected rows of its device list.
 
+#include "common/platform/command_argument.h"
 #include "skyvane/forms/device_list_model.h"
 #include "skyvane/forms/ip_change_form.h"
 
@@ -18,7 +19,7 @@ struct SettingsScreenChoice {
     enum class Action { NoSelection, OpenWebPage, StartCordivo };
     Action action = Action::NoSelection;
     std::string url;                    // "http://" + IP, for the web page
-    std::vector<std::string> arguments; // Cordivo's: "1" and the IP
+    kit::CommandArguments arguments; // Cordivo's: "1" and the IP
 };
 SettingsScreenChoice ChooseSettingsScreen(const SelectedRows& selected);
 

@@ -33,24 +33,35 @@ MessageBlockPtr DiagramRun::Start() {
     return Request(band_);
 }
 
+DiagramRun::Outcome DiagramRun::Failed(int message) {
+    Outcome outcome;
+    outcome.finished = true;
+    outcome.message = message;
+    if (message != msg::kCancelled)
+        outcome.shown = std::string();
+    return outcome;
+}
+
 std::optional<DiagramRun::Outcome> DiagramRun::OnResult(const MessageBlock& result) {
     if (result.code != code::ResultOf(code::kStartDiagram))
         return std::nullopt;
+    const bool served = result.ok;
+    if (!served && result.messageId != msg::kCheckConnection)
+        return Failed(result.messageId);
+    // A band without an access point reads as one whose access points gave
+    // no station list.
+    const std::string& bandText = served ? result.text : SkyvaneStrings().Text(msg::kNoAccessPoint);
     Outcome outcome;
-    if (!result.ok) {
-        outcome.finished = true;
-        outcome.message = result.messageId;
-        if (result.messageId != msg::kCancelled)
-            outcome.shown = std::string();
-        return outcome;
-    }
     if (band_ != 2) {
-        text_ = Explanation() + result.text;
+        bandAServed_ = served;
+        text_ = Explanation() + bandText;
         band_ = 2;
         outcome.next = Request(band_);
         return outcome;
     }
-    text_ += kit::Sjis("\r\n＜接続図(802.11bg)＞\r\n") + result.text;
+    if (!served && !bandAServed_)
+        return Failed(msg::kCheckConnection);
+    text_ += kit::Sjis("\r\n＜接続図(802.11bg)＞\r\n") + bandText;
     outcome.finished = true;
     outcome.shown = text_;
     return outcome;

@@ -1,10 +1,12 @@
 #pragma once
 
-// One run of the connection diagram page: band 802.11a, then on its success
-// band 802.11b/g, and the text the page shows once both are in (an
-// explanation of the lines first). A failure of either band ends the run; the
-// shown text is then emptied, except after a cancel, which keeps what was
-// shown before.
+// One run of the connection diagram page: band 802.11a, then band 802.11b/g,
+// and the text the page shows once both are in (an explanation of the lines
+// first). A band that no access point serves (106, as on a site with only
+// single-band access points) is shown as one whose access points gave no
+// station list; the run fails with 106 only when neither band has one. Any
+// other failure of either band ends the run; the shown text is then emptied,
+// except after a cancel, which keeps what was shown before.
 
 #include "skyvane/operations/message_block.h"
 
@@ -28,8 +30,11 @@ public:
     std::optional<Outcome> OnResult(const MessageBlock& result);
 
 private:
+    static Outcome Failed(int message);
+
     int band_ = 0; // the band being collected: 1 802.11a, 2 802.11b/g
     std::string text_;
+    bool bandAServed_ = false; // some access point serves 802.11a
 };
 
 } // namespace skyvane

@@ -1,5 +1,6 @@
 #include "skyvane/forms/options_form.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -32,7 +33,7 @@ bool Contains(std::string_view text, std::string_view part) {
 // Cordivo for every selected handset; 108 when there is none.
 OptionsBatch
 HandOverHandsets(const SelectedRows& selected,
-                 const std::function<std::vector<std::string>(const DeviceRow&)>& arguments) {
+                 const std::function<kit::CommandArguments(const DeviceRow&)>& arguments) {
     OptionsBatch batch;
     for (const DeviceRow* row : selected) {
         if (Is(*row, kKindHandset))
@@ -108,23 +109,26 @@ std::string SaveFileName(std::string_view kindName, std::string_view mac) {
     return std::string(prefix) + std::string(mac) + ".txt";
 }
 
-ChosenFile FileOfEdit(std::string_view editText, const ChosenFile& lastChosen,
-                      std::string_view programDirectory) {
-    if (!lastChosen.name.empty() && editText == lastChosen.name)
+// A typed name that cannot name a file in the folder has no path; the batch
+// refuses such a name before it looks for one.
+ChosenFile FileOfEdit(std::string_view cp932EditText, const ChosenFile& lastChosen,
+                      const std::filesystem::path& programDirectory) {
+    if (!lastChosen.name.empty() && cp932EditText == lastChosen.name)
         return lastChosen;
-    return {std::string(editText), std::string(programDirectory) + std::string(editText)};
+    return {std::string(cp932EditText),
+            kit::FileInFolder(programDirectory, cp932EditText).value_or(std::filesystem::path())};
 }
 
-std::vector<std::string> CordivoSaveArguments(const DeviceRow& row) {
-    return {"3", row[kColumnIp], row[kColumnMac]};
+kit::CommandArguments CordivoSaveArguments(const DeviceRow& row) {
+    return {std::string("3"), row[kColumnIp], row[kColumnMac]};
 }
 
-std::vector<std::string> CordivoUpdateArguments(const DeviceRow& row, const ChosenFile& file) {
-    return {"4", row[kColumnIp], file.path};
+kit::CommandArguments CordivoUpdateArguments(const DeviceRow& row, const ChosenFile& file) {
+    return {std::string("4"), row[kColumnIp], file.path};
 }
 
-std::vector<std::string> CordivoProgramArguments(const DeviceRow& row, const ChosenFile& file) {
-    return {"2", row[kColumnIp], file.path, file.name};
+kit::CommandArguments CordivoProgramArguments(const DeviceRow& row, const ChosenFile& file) {
+    return {std::string("2"), row[kColumnIp], file.path, file.name};
 }
 
 OptionsBatch PlanSaveBatch(const SelectedRows& selected, BatchQueue& queue) {

@@ -5,10 +5,12 @@
 // batch accepts, the order of its blocks and the arguments with which it
 // hands handsets to Cordivo. The page and skyvane-cli run the same rules.
 
+#include "common/platform/command_argument.h"
 #include "common/settings/shared_settings.h"
 #include "skyvane/forms/batch_queue.h"
 #include "skyvane/forms/device_choice.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,30 +42,30 @@ bool IsHandsetDataFileName(std::string_view cp932Name);
 // other kind, then the MAC text and ".txt".
 std::string SaveFileName(std::string_view kindName, std::string_view mac);
 
-// The file a batch works with: its name, which the rules check and the
-// operations get (they look for it in the program folder), and its full path,
-// which Cordivo gets.
+// The file a batch works with: its name (CP932), which the rules check and
+// the operations get (they look for it in the program folder), and its full
+// path, which Cordivo gets.
 struct ChosenFile {
     std::string name;
-    std::string path;
+    std::filesystem::path path;
     bool operator==(const ChosenFile&) const = default;
 };
 
 // The file of edit 1007: the file last chosen with "ファイル参照" while the edit
 // still holds its name, else the name typed into the edit, in the program
 // folder.
-ChosenFile FileOfEdit(std::string_view editText, const ChosenFile& lastChosen,
-                      std::string_view programDirectory);
+ChosenFile FileOfEdit(std::string_view cp932EditText, const ChosenFile& lastChosen,
+                      const std::filesystem::path& programDirectory);
 
 // Cordivo's arguments (after the program name) for a handset row.
-std::vector<std::string> CordivoSaveArguments(const DeviceRow& row);
-std::vector<std::string> CordivoUpdateArguments(const DeviceRow& row, const ChosenFile& file);
-std::vector<std::string> CordivoProgramArguments(const DeviceRow& row, const ChosenFile& file);
+kit::CommandArguments CordivoSaveArguments(const DeviceRow& row);
+kit::CommandArguments CordivoUpdateArguments(const DeviceRow& row, const ChosenFile& file);
+kit::CommandArguments CordivoProgramArguments(const DeviceRow& row, const ChosenFile& file);
 
 // A handset row that the page hands to Cordivo, waiting until it ends.
 struct CordivoHandOver {
     std::string ip; // the row, found again by its IP text
-    std::vector<std::string> arguments;
+    kit::CommandArguments arguments;
     bool operator==(const CordivoHandOver&) const = default;
 };
 

@@ -34,14 +34,15 @@ Step AclAddOperation::sendNext() {
 Step AclAddOperation::onSessionText(std::string_view text) {
     if (state() != kSending)
         return Step::Running;
-    // The answer is judged whole, once the prompt after it has come.
+    // The answer is collected across its pieces: an error word in it fails
+    // at once; otherwise the next line goes out once the prompt has come.
     answer_ += text;
+    if (hasErrorWord(answer_))
+        return fail(msg::kSetAgain);
     if (answer_.size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);
     if (answer_.find("->") == std::string::npos)
         return Step::Running;
-    if (hasErrorWord(answer_))
-        return fail(msg::kSetAgain);
     return sendNext();
 }
 

@@ -79,10 +79,10 @@ Step EncryptionTypeOperation::onSessionText(std::string_view text) {
         return fail(msg::kNetworkFailed);
     if (inDialogue_)
         return passphraseDialogue();
-    if (!ConsoleAnswer::HasCommandPrompt(answer)) {
-        restartTimer(kAnswerMs); // incomplete: wait for the rest
+    // Incomplete: the rest may still come, within the deadline the line got
+    // when it went out (more text does not lengthen it).
+    if (!ConsoleAnswer::HasCommandPrompt(answer))
         return Step::Running;
-    }
     return nextCommand();
 }
 

@@ -26,8 +26,9 @@ inline constexpr std::uint32_t kStartAutoRegister = 0x10000007;
 inline constexpr std::uint32_t kStartDiagram = 0x10000008;
 inline constexpr std::uint32_t kStartAclAdd = 0x1000000a;
 // A parallel batch's one restart wait and confirmation search: the request's
-// `devices` are the access points it restarted (IP, and MAC when known); the
-// result's `devices` are those the search did not see (106).
+// `devices` are the access points it restarted (IP, and MAC when known); a
+// failed result's `devices` are those not seen by then (106 after the last
+// window, 118 on a cancel, 105 when the search could not go out).
 inline constexpr std::uint32_t kStartRestartConfirm = 0x1000000b;
 inline constexpr std::uint32_t kTimerTick = 0x10000301;
 inline constexpr std::uint32_t kCancel = 0x10000302;

@@ -12,7 +12,7 @@ RestartConfirmOperation::RestartConfirmOperation(OperationPort& port)
 
 Step RestartConfirmOperation::onCommand(const MessageBlock& block) {
     if (block.code == code::kCancel)
-        return fail(msg::kCancelled);
+        return state() == kIdle ? fail(msg::kCancelled) : failWithUnseen(msg::kCancelled);
     if (block.code == code::kTimerTick)
         return onTick();
     if (state() != kIdle)
@@ -21,7 +21,7 @@ Step RestartConfirmOperation::onCommand(const MessageBlock& block) {
     if (pending_.empty())
         return succeed();
     if (!port().discoveryOpen())
-        return fail(msg::kNetworkFailed);
+        return failWithUnseen(msg::kNetworkFailed);
     beginRestartWait(kRestartStates);
     return Step::Running;
 }
@@ -29,11 +29,11 @@ Step RestartConfirmOperation::onCommand(const MessageBlock& block) {
 Step RestartConfirmOperation::onTick() {
     if (state() == kSearching) {
         if (retries_ > kMaxConfirmRetries)
-            return notSeen();
+            return failWithUnseen(msg::kCheckConnection);
         ++retries_;
     }
     if (!port().discoverySend(BuildSearchRequest(), {}))
-        return fail(msg::kNetworkFailed);
+        return failWithUnseen(msg::kNetworkFailed);
     restartTimer(kConfirmWindowMs);
     setState(kSearching);
     return Step::Running;
@@ -49,10 +49,10 @@ Step RestartConfirmOperation::onDatagram(const DiscoveryReply& reply) {
     return pending_.empty() ? succeed() : Step::Running;
 }
 
-Step RestartConfirmOperation::notSeen() {
+Step RestartConfirmOperation::failWithUnseen(int messageId) {
     port().stopTimer();
     auto block = MessageBlock::Make(code::ResultOf(code::kStartRestartConfirm));
-    block->messageId = msg::kCheckConnection;
+    block->messageId = messageId;
     block->devices = std::move(pending_);
     port().post(std::move(block));
     return Step::Finished;

@@ -4,8 +4,8 @@
 // block has ended, it waits 25 s and then searches with the same windows as
 // an operation that confirms its own device's restart, until every listed
 // access point has answered. The result succeeds when all were seen; else it
-// fails with 106 and lists in `devices` those not seen. A cancel ends it with
-// 118.
+// fails with 106 after the last window, or with 118 on a cancel, and lists in
+// `devices` those not seen by then.
 
 #include "skyvane/operations/device_operation.h"
 
@@ -25,7 +25,8 @@ private:
     static constexpr RestartStates kRestartStates{kWaiting, kSearching};
 
     Step onTick();
-    Step notSeen();
+    // The failure result, listing the access points not seen so far.
+    Step failWithUnseen(int messageId);
 
     std::vector<DeviceRecord> pending_;
     int retries_ = 0;

@@ -107,10 +107,10 @@ Step RestoreSettingsOperation::onSessionText(std::string_view text) {
         return fail(msg::kNetworkFailed);
     if (dialogue_ != Dialogue::None)
         return runDialogue(answer());
-    if (!HasCommandPrompt(answer())) {
-        restartTimer(kAnswerMs); // incomplete: wait for the rest
+    // Incomplete: the rest may still come, within the deadline the line got
+    // when it went out (more text does not lengthen it).
+    if (!HasCommandPrompt(answer()))
         return Step::Running;
-    }
     return nextCommand();
 }
 

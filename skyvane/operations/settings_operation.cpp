@@ -1,6 +1,6 @@
 #include "skyvane/operations/settings_operation.h"
 
-#include "skyvane/console/program_file.h"
+#include "common/platform/path_text.h"
 
 namespace skyvane {
 
@@ -10,7 +10,7 @@ SettingsOperation::SettingsOperation(OperationPort& port, std::uint32_t startCod
 
 bool SettingsOperation::resolveSaveFile() {
     setFailureText(request().ip);
-    const auto path = ProgramFilePath(programDirectory_, request().fileName);
+    const auto path = kit::FileInFolder(programDirectory_, request().fileName);
     if (!path)
         return false;
     saveFile_ = *path;

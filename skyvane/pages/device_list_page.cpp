@@ -56,10 +56,8 @@ void DeviceListPage::PostBatch(std::vector<BatchPost> posts) {
 }
 
 void DeviceListPage::ApplyBatchStep(BatchStep step) {
-    if (step.mark)
-        List().SetResult(step.mark->ip, step.ok ? "OK" : "NG");
-    for (const BatchRow& row : step.confirmedNg)
-        List().SetResult(row.ip, "NG");
+    for (const BatchMark& mark : step.marks)
+        List().SetResult(mark.row.ip, mark.ok ? "OK" : "NG");
     switch (step.outcome) {
     case BatchStep::Outcome::Continue:
         PostBatch(std::move(step.posts));

@@ -52,7 +52,9 @@ public:
     void ActivatePage(int page) override;
     void HandOverIpChange(const IpChangeTarget& target) override;
     std::size_t BatchWidth() const override { return worker_->Width(); }
-    const std::string& ProgramDirectory() const override { return settings_.programDirectory; }
+    const std::filesystem::path& ProgramDirectory() const override {
+        return settings_.programDirectory;
+    }
     QWidget& Frame() override { return *this; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "skyvane/pages/opt_view.h"
 
+#include "common/platform/path_text.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/modal.h"
 #include "common/ui/sibling_process.h"
@@ -63,15 +64,16 @@ void COptView::ChooseFile() {
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     if (kit::ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
-    const QString path = chooser.selectedFiles().front();
-    const QString name = QFileInfo(path).fileName();
-    const std::string cp932Name = kit::ToCp932ForCheck(name);
-    if (!IsValidOptionFileName(cp932Name)) {
+    const std::filesystem::path path = kit::ToPath(chooser.selectedFiles().front());
+    // The name goes to the devices and must pass the page's rule; the folder
+    // it lies in may have any name.
+    const auto cp932Name = kit::Cp932FileName(path);
+    if (!cp932Name || !IsValidOptionFileName(*cp932Name)) {
         ShowStopMessage(msg::kBadFileName);
         return;
     }
-    lastChosen_ = {cp932Name, kit::ToCp932(path)};
-    ui_->id1007->setText(name);
+    lastChosen_ = {*cp932Name, path};
+    ui_->id1007->setText(kit::ToQString(*cp932Name));
 }
 
 ChosenFile COptView::EditFile() {

@@ -8,6 +8,7 @@
 #include "skyvane/operations/message_block.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 class QWidget;
@@ -34,7 +35,7 @@ public:
     // How many blocks of a batch the pages post at once ([PARALLEL] DEVICES).
     virtual std::size_t BatchWidth() const = 0;
 
-    virtual const std::string& ProgramDirectory() const = 0;
+    virtual const std::filesystem::path& ProgramDirectory() const = 0;
     // The main frame: hidden while Cordivo runs.
     virtual QWidget& Frame() = 0;
 };

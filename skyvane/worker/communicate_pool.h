@@ -7,7 +7,7 @@
 // W = 1 the pool is one worker as the pages have always used.
 //
 // A start request goes to a free worker (one whose last operation posted its
-// result); a start that finds none is answered with 102 at once, as a busy
+// result); a start that finds none is answered with 113 at once, as a busy
 // worker answers it. The cancel request goes to every worker, so one cancel
 // ends every running block.
 

@@ -48,7 +48,7 @@ inline bool WaitForTestLan(const std::string& ftpIp) {
 
 // Cordivo's settings file in `programDirectory` (with its trailing separator)
 // for the FTP server at `ftpServer`.
-inline SharedSettings CordivoTestLanSettings(const std::string& programDirectory,
+inline SharedSettings CordivoTestLanSettings(const std::filesystem::path& programDirectory,
                                              std::string ftpServer) {
     SharedSettings settings = InitialSharedSettings(SettingsProgram::Cordivo);
     LocateSettingsFileIn(settings, programDirectory);
@@ -80,7 +80,7 @@ inline ProgramRun RunOffscreen(const std::filesystem::path& program,
     for (const auto& argument : arguments) {
         list << QString::fromStdString(argument);
     }
-    process.start(QString::fromStdString(program.string()), list);
+    process.start(QString::fromStdU16String(program.u16string()), list);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();

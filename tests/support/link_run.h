@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +21,7 @@ namespace kit::test {
 
 class LinkRun {
 public:
-    // `programDirectory` with its trailing separator.
-    explicit LinkRun(std::string programDirectory) {
+    explicit LinkRun(std::filesystem::path programDirectory) {
         session.programDirectory = std::move(programDirectory);
         router.SetCurrentResultWindow(&collector);
     }

@@ -2,6 +2,7 @@
 // screenshot command, each as it shows after its fetch.
 
 #include "common/platform/atomic_file.h"
+#include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/phone_book.h"
 #include "cordivo/data/section_files.h"
@@ -10,7 +11,7 @@
 #include "cordivo/dialogs/operation_settings_dialog.h"
 #include "cordivo/dialogs/phone_book_dialog.h"
 #include "cordivo/dialogs/phone_book_entry_dialog.h"
-#include "cordivo/link/local_path.h"
+#include "cordivo/link/local_file_size.h"
 #include "tools/screenshots/screen_registry.h"
 
 #include <QCoreApplication>
@@ -40,17 +41,16 @@ kit::CordivoRun& SampleRun(const ScreenContext& context) {
     auto& sample = *held.emplace_back(std::make_unique<Held>());
     sample.session.programDirectory = context.programDirectory;
     sample.session.handsetIdentifier = kIdentifier;
-    sample.session.folders = kit::BuildWorkFolders(context.programDirectory, kIdentifier);
+    sample.session.folders = *kit::BuildWorkFolders(context.programDirectory, kIdentifier);
     sample.run.session = &sample.session;
     sample.run.router = &sample.router;
     sample.run.post = [](const kit::LinkRequest&) {};
     return sample.run;
 }
 
-void Write(const std::string& cp932Path, std::string_view bytes) {
-    const auto path = kit::LocalPath(cp932Path);
-    fs::create_directories(path->parent_path());
-    kit::ReplaceFileAtomically(*path, bytes);
+void Write(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    kit::ReplaceFileAtomically(path, bytes);
 }
 
 // The dialog's fetch answered: its start runs, then the result arrives.
@@ -88,12 +88,12 @@ cordivo::PhoneBook SampleBook() {
 const ScreenRegistration phoneBook{
     "cordivo-phone-book", [](const ScreenContext& context) -> std::unique_ptr<QWidget> {
         auto& run = SampleRun(context);
-        Write(run.session->folders.telBookFolder + "dat_tel_" + kIdentifier + ".ini",
+        Write(run.session->folders.telBookFolder / (std::string("dat_tel_") + kIdentifier + ".ini"),
               cordivo::FormatPhoneBook(SampleBook()));
         auto dialog = std::make_unique<kit::PhoneBookDialog>(run);
         Fetched(*dialog);
         dialog->findChild<QLineEdit*>(QStringLiteral("id1038"))
-            ->setText(QString::fromStdString(context.programDirectory + "addressbook.txt"));
+            ->setText(kit::ToQString(context.programDirectory / "addressbook.txt"));
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("id1021"));
         list->setCurrentItem(list->topLevelItem(1));
         return dialog;
@@ -129,13 +129,14 @@ const ScreenRegistration operation{
         for (const std::string& entry : cordivo::EtcEntries(values)) {
             file += entry + "\r\n";
         }
-        Write(run.session->folders.dataFolder + "dat_ipcl_" + kIdentifier + ".ini", file);
+        Write(run.session->folders.dataFolder / (std::string("dat_ipcl_") + kIdentifier + ".ini"),
+              file);
         auto dialog = std::make_unique<kit::OperationSettingsDialog>(run);
         // The link fetches the handset's melodies after the dialog emptied
         // the melody folder.
         kit::TransferList& list = run.session->transfers;
         for (const char* name : {"office_ring.mid", "chime-2.mid"}) {
-            Write(run.session->folders.melodyFolder + name, std::string(2048, 'm'));
+            Write(run.session->folders.melodyFolder / name, std::string(2048, 'm'));
             list.melodyNames[list.melodyCount++] = name;
         }
         Fetched(*dialog);
@@ -145,11 +146,11 @@ const ScreenRegistration operation{
 const ScreenRegistration melodyEditor{
     "cordivo-melody-editor", [](const ScreenContext& context) -> std::unique_ptr<QWidget> {
         const kit::WorkFolders folders =
-            kit::BuildWorkFolders(context.programDirectory, kIdentifier);
+            *kit::BuildWorkFolders(context.programDirectory, kIdentifier);
         const kit::MelodyList melodies{"office_ring.mid", "chime-2.mid", "song_1.MID"};
         std::size_t size = 4096;
         for (const std::string& name : melodies) {
-            Write(folders.melodyFolder + name, std::string(size += 5000, 'm'));
+            Write(folders.melodyFolder / name, std::string(size += 5000, 'm'));
         }
         static std::vector<std::unique_ptr<kit::MelodyEditorForm>> forms;
         auto& form = *forms.emplace_back(std::make_unique<kit::MelodyEditorForm>(folders));

@@ -1,6 +1,7 @@
 // Cordivo's dialogs for the screenshot command.
 
 #include "common/platform/atomic_file.h"
+#include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
@@ -42,7 +43,7 @@ kit::CordivoRun& SampleRun(const ScreenContext& context, int mode) {
     auto& sample = *held.emplace_back(std::make_unique<Held>());
     sample.session.programDirectory = context.programDirectory;
     sample.session.handsetIdentifier = "00a0de0123ab";
-    sample.session.folders = kit::BuildWorkFolders(context.programDirectory, "00a0de0123ab");
+    sample.session.folders = *kit::BuildWorkFolders(context.programDirectory, "00a0de0123ab");
     sample.run.commandLine.mode = mode;
     sample.run.session = &sample.session;
     sample.run.router = &sample.router;
@@ -62,7 +63,7 @@ std::unique_ptr<QWidget> Fetched(const ScreenContext& context, std::string_view 
         text += entry + "\r\n";
     }
     std::filesystem::create_directories(run.session->folders.dataFolder);
-    kit::ReplaceFileAtomically(run.session->folders.dataFolder + std::string(fileName), text);
+    kit::ReplaceFileAtomically(run.session->folders.dataFolder / fileName, text);
     auto dialog = std::make_unique<Dialog>(run);
     QCoreApplication::sendPostedEvents(dialog.get(), kit::SettingsDialog::kStartEvent);
     kit::LinkResultEvent fetched({kit::RESULT_RECEIVE, 1, 0});
@@ -158,7 +159,7 @@ const ScreenRegistration exitQuestion{
 const ScreenRegistration programFileChooser{
     "cordivo-program-file-chooser", [](const ScreenContext& context) -> std::unique_ptr<QWidget> {
         for (const char* name : {"IPCL_V2.ipc", "IPCL_V3.ipc"}) {
-            std::ofstream(context.programDirectory + name) << "program";
+            std::ofstream(context.programDirectory / name) << "program";
         }
         kit::ProgramUpdateDialog dialog(SampleRun(context, 0));
         auto picture = std::make_unique<QLabel>();
@@ -166,7 +167,7 @@ const ScreenRegistration programFileChooser{
             opened.show();
             // Qt fills the file list from a thread of its own.
             const QFileSystemModel* files = opened.findChild<QFileSystemModel*>();
-            const QString folder = QString::fromStdString(context.programDirectory);
+            const QString folder = kit::ToQString(context.programDirectory);
             const QDeadlineTimer deadline(2000);
             while (files != nullptr && files->rowCount(files->index(folder)) < 2 &&
                    !deadline.hasExpired()) {

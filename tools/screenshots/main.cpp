@@ -3,6 +3,7 @@
 // so their layout and Japanese texts can be reviewed without a display.
 
 #include "common/ui/japanese_qt_texts.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "tools/screenshots/screen_registry.h"
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir scratch;
     const kit::screenshots::ScreenContext context{
-        QDir(scratch.path()).absolutePath().toStdString() + "/"};
+        kit::ToPath(QDir(scratch.path()).absolutePath())};
     kit::ui::MessageScript messages; // a dialog's start-up message must not wait for a click
 
     int failures = 0;

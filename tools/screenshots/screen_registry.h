@@ -9,6 +9,7 @@
 //       }};
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 namespace kit::screenshots {
 
 struct ScreenContext {
-    std::string programDirectory; // an empty scratch program directory, with its separator
+    std::filesystem::path programDirectory; // an empty scratch program directory
 };
 
 struct Screen {

@@ -19,7 +19,7 @@ int ParseComPortName(std::string_view name) {
 }
 
 int OpenSerialLine(int comPort, std::string& error) {
-    const std::string device = ResolveComPort(comPort, ProgramDirectory());
+    const std::string device = ResolveComPort(comPort, ProgramDirectory()).string();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
     if (fd < 0) {
         error = device + ": " + std::strerror(errno);

@@ -28,7 +28,7 @@ std::string Read(const fs::path& path) {
 }
 
 SharedSettings Settings(const fs::path& programDir, std::string server = kFtpIp) {
-    return test::CordivoTestLanSettings(programDir.string() + "/", std::move(server));
+    return test::CordivoTestLanSettings(programDir, std::move(server));
 }
 
 class CordivoLanTest : public test::CordivoTestLanTest {

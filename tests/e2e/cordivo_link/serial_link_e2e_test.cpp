@@ -56,7 +56,7 @@ protected:
 
     void StartLink(std::optional<LinkTimings> timings = std::nullopt,
                    TransferProgramLimits limits = {}) {
-        link_.Start<CUsbThread>(SerialLinkConfig{kComPort, dir_.directory(), limits}, timings);
+        link_.Start<CUsbThread>(SerialLinkConfig{kComPort, dir_.path(), limits}, timings);
     }
 
     // Posts a request and waits for the next result.
@@ -82,9 +82,11 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    test::TempDir dir_;
+    // The kit as a Japanese user unpacks it: the port link, the transfer
+    // programs and every file the link moves lie below that folder.
+    test::TempDir dir_{"ダウンロード/山田のキット"};
     test::HandsetSimulator sim_{dir_.path(), kComPort, store()};
-    test::LinkRun link_{dir_.directory()};
+    test::LinkRun link_{dir_.path()};
 };
 
 std::string Body(char seed, std::size_t size) {
@@ -104,29 +106,29 @@ TEST_F(SerialLinkE2E, LoginReceiveWithMelodiesSendAndLogout) {
     StartLink();
     Connect();
     EXPECT_EQ(link_.session.handsetIdentifier, "0123456789AB");
-    const std::string handsetFolder = dir_.directory() + "IPCL0123456789AB/";
+    const fs::path handsetFolder = dir_.path() / "IPCL0123456789AB";
     EXPECT_EQ(link_.session.folders.handsetFolder, handsetFolder);
 
     TransferList& list = link_.session.transfers;
     list.count = 2;
     list.names[0] = "dat_sys_0123456789AB.ini";
     list.names[1] = "dat_tel_0123456789AB.ini";
-    list.paths[0] = handsetFolder + list.names[0];
-    list.paths[1] = handsetFolder + list.names[1];
+    list.paths[0] = handsetFolder / list.names[0];
+    list.paths[1] = handsetFolder / list.names[1];
     EXPECT_EQ(Request({LINK_RECEIVE_FILES, kKindHandsetData, 0}, 60000),
               (LinkResult{RESULT_RECEIVE, 1, 0}));
     ASSERT_EQ(list.count, 4u);
     EXPECT_EQ(list.melodyCount, 2u);
     for (const char* name :
          {"dat_sys_0123456789AB.ini", "dat_tel_0123456789AB.ini", "ring1.mld", "ring2.mld"}) {
-        EXPECT_TRUE(Read(handsetFolder + name) == Read(store() / name)) << name;
+        EXPECT_TRUE(Read(handsetFolder / name) == Read(store() / name)) << name;
     }
 
     list.count = 2;
     list.names[0] = "dat_wireless_0123456789AB.ini";
-    list.paths[0] = dir_.directory() + "DATA/edited.ini";
+    list.paths[0] = dir_.path() / "DATA" / "edited.ini";
     list.names[1] = "ring3.mld";
-    list.paths[1] = dir_.directory() + "MELODY/ring3.mld";
+    list.paths[1] = dir_.path() / "MELODY" / "ring3.mld";
     Put(list.paths[0], Body('e', 9000));
     Put(list.paths[1], Body('f', 40));
     EXPECT_EQ(Request({LINK_SEND_FILES, 1, 0}, 60000), (LinkResult{RESULT_SEND, 1, 0}));
@@ -134,6 +136,7 @@ TEST_F(SerialLinkE2E, LoginReceiveWithMelodiesSendAndLogout) {
     EXPECT_TRUE(Read(store() / "received" / "ring3.mld") == Body('f', 40));
 
     EXPECT_EQ(Request({LINK_DISCONNECT, 0, 0}), (LinkResult{RESULT_DISCONNECT, 1, 0}));
+    EXPECT_EQ(dir_.MadeOutside(), std::vector<fs::path>{});
 }
 
 TEST_F(SerialLinkE2E, HealthChecksWithoutTrafficAndALostHandset) {
@@ -180,7 +183,7 @@ TEST_F(SerialLinkE2E, HandsetErrorAndTransferProgramFailureKeepTheSession) {
     TransferList& list = link_.session.transfers;
     list.count = 1;
     list.names[0] = "a.ini";
-    list.paths[0] = dir_.directory() + "DATA/a.ini";
+    list.paths[0] = dir_.path() / "DATA" / "a.ini";
     EXPECT_EQ(Request({LINK_RECEIVE_FILES, 1, 0}, 10000),
               (LinkResult{RESULT_RECEIVE, 0, kErrorTransferProgram}));
     EXPECT_FALSE(fs::exists(dir_.path() / "DATA" / "a.ini"));

@@ -72,8 +72,8 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
     test::HandsetSimulator sim(dir.path(), kComPort, store);
     ASSERT_TRUE(sim.Start()) << sim.Errors();
 
-    test::LinkRun link(dir.directory());
-    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
+    test::LinkRun link(dir.path());
+    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.path(), {}});
     ASSERT_EQ(link.Request({LINK_CONNECT, 0, 0}, 10000), (LinkResult{RESULT_CONNECT, 1, 0}));
 
     CordivoRun run = link.DialogRun();

@@ -3,6 +3,7 @@
 // file system: what it serves on a fetch and, below "received/", what it got.
 
 #include "common/platform/atomic_file.h"
+#include "common/platform/path_text.h"
 #include "tests/support/cordivo_test_lan_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -115,7 +116,7 @@ protected:
             std::string* output) {
         const fs::path copy = program_.path() / program.filename();
         fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-        EXPECT_TRUE(SaveSharedSettings(test::CordivoTestLanSettings(program_.directory(), kFtpIp)));
+        EXPECT_TRUE(SaveSharedSettings(test::CordivoTestLanSettings(program_.path(), kFtpIp)));
         // A message box would hold the program: in modes 3 and 4 none may appear.
         const test::ProgramRun run = test::RunOffscreen(
             copy, arguments, 180000,
@@ -142,7 +143,9 @@ protected:
         return names;
     }
 
-    test::TempDir program_;
+    // "ユーザー" in UTF-8 is also CP932 text for another folder: a path that
+    // went through CP932 would land beside the kit.
+    test::TempDir program_{"ユーザー"};
     std::size_t handsetLogStart_ = 0;
 };
 
@@ -159,6 +162,7 @@ TEST_F(CordivoSaveUpdateTest, ModeThreeSavesTheFiveFilesAndTheMelodies) {
     EXPECT_EQ(Read(saved / "ring2.midi"), Binary(100, 3));
     EXPECT_EQ(std::distance(fs::directory_iterator(saved), {}), 7) << "nothing else";
     EXPECT_TRUE(Announced().empty()) << "a save sends nothing";
+    EXPECT_EQ(program_.MadeOutside(), std::vector<fs::path>{});
 }
 
 TEST_F(CordivoSaveUpdateTest, ModeFourSendsTheMergedSetUp) {
@@ -172,7 +176,7 @@ TEST_F(CordivoSaveUpdateTest, ModeFourSendsTheMergedSetUp) {
     Write(saved / "a.mid", Binary(30720, 8));
     Write(saved / "b.MIDI", Binary(2000, 9));
 
-    ASSERT_EQ(RunCordivo({"4", kHandsetIp, (saved / DataFile("sys", kSourceId)).string()}), 1);
+    ASSERT_EQ(RunCordivo({"4", kHandsetIp, PathToUtf8(saved / DataFile("sys", kSourceId))}), 1);
     const fs::path received = Store() / "received";
     // The handset keeps its 20 profiles and its mail account; data rate,
     // channels, port and the mail servers come from the saved set-up.
@@ -200,12 +204,13 @@ TEST_F(CordivoSaveUpdateTest, ModeFourSendsTheMergedSetUp) {
     EXPECT_EQ(Read(saved / DataFile("wireless", kSourceId)),
               WirelessFile("saved-v", "saved", "4", "11", "6000"))
         << "the saved set-up is not touched";
+    EXPECT_EQ(program_.MadeOutside(), std::vector<fs::path>{});
 }
 
 TEST_F(CordivoSaveUpdateTest, ModeFourRefusesAFolderThatIsNoSave) {
     const fs::path notSaved = program_.path() / "IPCL00A0DE01234G";
     Write(notSaved / "dat_sys_00A0DE01234G.ini", "x");
-    EXPECT_EQ(RunCordivo({"4", kHandsetIp, (notSaved / "dat_sys_00A0DE01234G.ini").string()}), -2);
+    EXPECT_EQ(RunCordivo({"4", kHandsetIp, PathToUtf8(notSaved / "dat_sys_00A0DE01234G.ini")}), -2);
     EXPECT_TRUE(Announced().empty());
     EXPECT_NE(Read(TestLanDir() / "handset.log").substr(handsetLogStart_).find("logout"),
               std::string::npos)

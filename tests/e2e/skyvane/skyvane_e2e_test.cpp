@@ -13,8 +13,20 @@ QJsonDocument Json(const char* text) {
     return QJsonDocument::fromJson(QByteArray(text));
 }
 
+// Removes every device's "password" from a search's JSON array.
+QJsonDocument WithoutPasswords(const QJsonDocument& devices) {
+    QJsonArray out;
+    for (const QJsonValue& device : devices.array()) {
+        QJsonObject object = device.toObject();
+        object.remove(QStringLiteral("password"));
+        out.append(object);
+    }
+    return QJsonDocument(out);
+}
+
 TEST_F(TestLan, CliSearchListsEveryKindWithEveryField) {
-    const Run run = Cli({QStringLiteral("search"), QStringLiteral("--json")});
+    const Run run = Cli(
+        {QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("--with-passwords")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     // Grouped by kind name (AP, AP2, IPCL, ST), each group by IP.
     const QJsonDocument expected = Json(R"([
@@ -38,6 +50,12 @@ TEST_F(TestLan, CliSearchListsEveryKindWithEveryField) {
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()), expected) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("装置を検索中です")));
+
+    // Without --with-passwords the console passwords are left out.
+    const Run plain = Cli({QStringLiteral("search"), QStringLiteral("--json")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(plain.out.toUtf8()), WithoutPasswords(expected))
+        << plain.out.toStdString();
 }
 
 TEST_F(TestLan, CliFirmwareResultsAndExitCodes) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # skyvane-cli against simulated devices in the private test LAN (run by
 # tools/testlan/testlan.sh):
-#   diagram CLI   the connection diagram of both bands, exactly as expected
+#   diagram CLI [EXPECTED]
+#                 the connection diagram of both bands, exactly as in EXPECTED
+#                 (default diagram_expected.txt)
 #   acl CLI N     a handset added to the ACL of three access points, N at
 #                 once: each one's saved settings list the handset afterwards
 set -uo pipefail
@@ -14,13 +16,13 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=$1
 cli=$2
-parallel=(${3:+--parallel "$3"})
+parallel=(${3:+--parallel "$3"}) # acl
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case "$mode" in
   diagram)
     out=$("$cli" diagram 2>"$TESTLAN_DIR/diagram.err") || fail "diagram failed: $(cat "$TESTLAN_DIR/diagram.err")"
-    diff <(printf '%s\n' "$out") "$here/diagram_expected.txt" >&2 || fail "the diagram differs"
+    diff <(printf '%s\n' "$out") "$here/${3:-diagram_expected.txt}" >&2 || fail "the diagram differs"
     echo "diagram: ok"
     ;;
   acl)

@@ -5,6 +5,7 @@
 // a known state, a transfer list within its bounds, names that stay inside
 // the kit's folders.
 
+#include "common/platform/path_text.h"
 #include "cordivo/link/lan_datagram.h"
 #include "cordivo/link/link_engine.h"
 #include "cordivo/link/work_folders.h"
@@ -27,7 +28,7 @@ public:
         }
         return true;
     }
-    bool FtpTransfer(kit::FtpDirection, const std::string&, const std::string&) override {
+    bool FtpTransfer(kit::FtpDirection, const std::string&, const std::filesystem::path&) override {
         return true;
     }
     void Start(kit::LinkTimer, std::chrono::milliseconds) override {}
@@ -74,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(session.transfers.count <= kit::kTransferEntries);
         Check(session.transfers.melodyCount <= kit::kMelodyEntries);
         for (std::size_t i = 0; i < session.transfers.melodyCount; ++i) {
-            Check(kit::IsSafeHandsetName(session.transfers.melodyNames[i]));
+            Check(kit::IsSafeFileName(session.transfers.melodyNames[i]));
         }
-        Check(kit::IsSafeHandsetName(session.handsetIdentifier));
+        Check(kit::IsSafeFileName(session.handsetIdentifier));
     }
     return 0;
 }

@@ -18,8 +18,10 @@ public:
     bool OpenLink() override { return true; }
     void CloseLink() override {}
     bool SendCommand(const LinkCommand&) override { return true; }
-    bool RunTransferProgram(BodyDirection, const std::string&) override { return true; }
-    bool FtpTransfer(FtpDirection, const std::string&, const std::string&) override { return true; }
+    bool RunTransferProgram(BodyDirection, const std::filesystem::path&) override { return true; }
+    bool FtpTransfer(FtpDirection, const std::string&, const std::filesystem::path&) override {
+        return true;
+    }
     void Start(LinkTimer, std::chrono::milliseconds) override {}
     void Stop(LinkTimer) override {}
     void Post(const LinkResult&) override {}
@@ -30,16 +32,22 @@ void CheckPaths(const LinkSession& session) {
     if (list.count > kTransferEntries || list.melodyCount > kMelodyEntries) {
         std::abort();
     }
+    // A path stays inside when it is a plain name (no "." or "..") directly
+    // in its folder.
+    const auto directlyIn = [](const std::filesystem::path& path,
+                               const std::filesystem::path& folder) {
+        const auto name = path.filename();
+        return path.parent_path() == folder && !name.empty() && name != "." && name != "..";
+    };
     for (std::size_t i = 0; i < list.melodyCount; ++i) {
-        const std::string& path = list.melodyPaths[i];
-        const std::string& folder = path.rfind(session.folders.melodyFolder, 0) == 0
-                                        ? session.folders.melodyFolder
-                                        : session.folders.handsetFolder;
-        if (path.rfind(folder, 0) != 0 || !IsSafeHandsetName(path.substr(folder.size()))) {
+        const auto& path = list.melodyPaths[i];
+        if (!directlyIn(path, session.folders.melodyFolder) &&
+            !directlyIn(path, session.folders.handsetFolder)) {
             std::abort();
         }
     }
-    if (session.folders.handsetFolder.find("/../") != std::string::npos) {
+    if (!session.folders.handsetFolder.empty() &&
+        !directlyIn(session.folders.handsetFolder, session.programDirectory)) {
         std::abort();
     }
 }
@@ -49,7 +57,7 @@ void CheckPaths(const LinkSession& session) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NullLink link;
     LinkSession session;
-    session.programDirectory = "/kit/";
+    session.programDirectory = "/kit";
     for (const LinkFlavor flavor : {LinkFlavor::Serial, LinkFlavor::Lan}) {
         LinkEngine engine(flavor, link, link, link, session, LinkTimings::For(flavor));
         FrameAssembler assembler;

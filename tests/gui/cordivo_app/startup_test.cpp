@@ -41,14 +41,14 @@ public:
 TEST(CordivoStartupTest, ALinkThreadThatDoesNotComeUpEndsTheRunWithMessage106) {
     struct Case {
         const char* name;
-        std::vector<std::string> arguments;
+        std::vector<std::u16string> arguments;
         bool starts; // the system thread exists, but stays silent
         bool message;
     };
     const Case cases[] = {
-        {"CannotStartSerial", {"0"}, false, true},
-        {"SilentLan", {"1", "127.0.0.1"}, true, true},
-        {"SilentAutomatic", {"2", "127.0.0.1", "/work/v2.ipc", "v2.ipc"}, true, false},
+        {"CannotStartSerial", {u"0"}, false, true},
+        {"SilentLan", {u"1", u"127.0.0.1"}, true, true},
+        {"SilentAutomatic", {u"2", u"127.0.0.1", u"/work/v2.ipc", u"v2.ipc"}, true, false},
     };
     int silentThreads = 0;
     for (const auto& c : cases) {

@@ -240,8 +240,10 @@ TEST_F(CordivoDialogsTest, ModeTwoUpdatesThenLogsOut) {
     }
 }
 
+// The file's name goes to the handset and must be a program file's name in
+// CP932; the folder it lies in may have any name.
 TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
-    test::TempDir folder;
+    test::TempDir folder{"café"};
     for (const char* name : {"v2.IPC", "v2.ipc", "vé.ipc"}) {
         std::ofstream(folder.path() / name) << "program";
     }
@@ -261,7 +263,7 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     // Upper case, and a name that CP932 cannot hold (it would be sent with "?").
     for (const char* refused : {"v2.IPC", "vé.ipc"}) {
         messages_.Clear();
-        choice = QString::fromStdString((folder.path() / refused).string());
+        choice = ToQString(folder.path() / refused);
         Button(dialog, "id1018")->click();
         EXPECT_EQ(messages_.Texts(),
                   std::vector<std::string>{CordivoStrings().Text(kNotAProgramFile)})
@@ -270,12 +272,12 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
         EXPECT_TRUE(shownName->text().isEmpty());
     }
 
-    choice = QString::fromStdString((folder.path() / "v2.ipc").string());
+    choice = ToQString(folder.path() / "v2.ipc");
     Button(dialog, "id1018")->click();
     EXPECT_TRUE(update->isEnabled());
     EXPECT_EQ(shownName->text(), QStringLiteral("v2.ipc"));
     EXPECT_EQ(session.transfers.names[0], "v2.ipc");
-    EXPECT_EQ(session.transfers.paths[0], (folder.path() / "v2.ipc").string());
+    EXPECT_EQ(session.transfers.paths[0], folder.path() / "v2.ipc");
 
     // A failed update leaves the dialog open with the file chosen.
     messages_.Clear();

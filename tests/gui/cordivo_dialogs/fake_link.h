@@ -19,10 +19,14 @@ namespace kit::test {
 
 class FakeLink {
 public:
-    explicit FakeLink(std::string identifier = "0123456789AB") {
-        session.programDirectory = dir.directory();
+    // The kit in `programFolder` (see kProgramFolderNames; empty: a plain
+    // temporary folder).
+    explicit FakeLink(std::string identifier = "0123456789AB", std::string_view programFolder = "")
+        : dir(programFolder) {
+        session.programDirectory = dir.path();
         session.handsetIdentifier = identifier;
-        session.folders = BuildWorkFolders(session.programDirectory, identifier);
+        session.folders =
+            BuildWorkFolders(session.programDirectory, identifier).value_or(WorkFolders{});
         run.session = &session;
         run.router = &router;
         run.post = [this](const LinkRequest& request) { posted.push_back(request); };
@@ -37,15 +41,19 @@ public:
             const auto& [name, body] = melodies[i];
             dir.Write("MELODY/" + name, body);
             list.names[list.count] = name;
-            list.paths[list.count] = session.folders.melodyFolder + name;
+            list.paths[list.count] = session.folders.melodyFolder / name;
             list.melodyNames[i] = name;
-            list.melodyPaths[i] = session.folders.melodyFolder + name;
+            list.melodyPaths[i] = session.folders.melodyFolder / name;
             ++list.count;
         }
     }
 
-    // The run of Cordivo started with `arguments`.
-    CordivoRun StartedWith(const std::vector<std::string>& arguments) const {
+    // The run of Cordivo started with `utf8Arguments`.
+    CordivoRun StartedWith(const std::vector<std::string>& utf8Arguments) const {
+        std::vector<std::u16string> arguments;
+        for (const std::string& argument : utf8Arguments) {
+            arguments.push_back(QString::fromStdString(argument).toStdU16String());
+        }
         CordivoRun started = run;
         started.commandLine = ParseCordivoCommandLine(arguments);
         return started;
@@ -60,7 +68,8 @@ public:
     std::vector<std::string> Transfers() const {
         std::vector<std::string> entries;
         for (std::size_t i = 0; i < session.transfers.count; ++i) {
-            entries.push_back(session.transfers.names[i] + " <- " + session.transfers.paths[i]);
+            entries.push_back(session.transfers.names[i] + " <- " +
+                              PathToUtf8(session.transfers.paths[i]));
         }
         return entries;
     }

@@ -33,7 +33,7 @@ protected:
     }
     CordivoRun Run() {
         CordivoRun run;
-        run.commandLine = ParseCordivoCommandLine({"1", "10.0.0.9"});
+        run.commandLine = ParseCordivoCommandLine({u"1", u"10.0.0.9"});
         run.session = &session_;
         run.router = &router_;
         run.post = [](const LinkRequest&) {};

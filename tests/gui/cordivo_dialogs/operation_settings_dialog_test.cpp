@@ -117,12 +117,12 @@ protected:
     Modals::Handler Pick(const std::string& name, std::size_t size = 64) {
         const fs::path file = link_.dir.Write(name, std::string(size, 'm'));
         return [file](QDialog& opened) {
-            dynamic_cast<QFileDialog&>(opened).selectFile(QString::fromStdString(file.string()));
+            dynamic_cast<QFileDialog&>(opened).selectFile(ToQString(file));
             return static_cast<int>(QDialog::Accepted);
         };
     }
 
-    test::FakeLink link_;
+    test::FakeLink link_{"0123456789AB", "表示"};
     ui::MessageScript messages_;
 };
 
@@ -177,12 +177,14 @@ TEST_F(OperationSettingsDialogTest, UpdateChecksThenSendsDataFileMelodiesAndEndM
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(link_.posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 5, 1002}}));
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("動作設定データ更新中"));
-    const std::string melody = link_.session.folders.melodyFolder;
+    const auto melody = [&](const char* name) {
+        return PathToUtf8(link_.session.folders.melodyFolder / name);
+    };
     EXPECT_EQ(link_.Transfers(),
               (std::vector<std::string>{
-                  "dat_ipcl_0123456789AB.ini <- " + link_.dir.directory() + kIpclFile,
-                  "a.mid <- " + melody + "a.mid", "b.mid <- " + melody + "b.mid",
-                  "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ <- " + melody + "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}));
+                  "dat_ipcl_0123456789AB.ini <- " + PathToUtf8(link_.dir.path() / kIpclFile),
+                  "a.mid <- " + melody("a.mid"), "b.mid <- " + melody("b.mid"),
+                  "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ <- " + melody("ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ")}));
     const auto written = cordivo::ReadEtcSection(link_.dir.path() / kIpclFile);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->ringVibrator, "2");

@@ -82,7 +82,7 @@ protected:
         Control<QLineEdit>(editor, id)->setText(QString::fromUtf8(utf8));
     }
 
-    test::FakeLink link_;
+    test::FakeLink link_{"0123456789AB", "ダウンロード/山田のキット"};
     ui::MessageScript messages_;
 };
 
@@ -92,7 +92,7 @@ TEST_F(PhoneBookDialogTest, FetchesTheBookAndListsTheEntriesInUse) {
     QApplication::processEvents();
     EXPECT_EQ(link_.posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 2, 0}}));
     EXPECT_EQ(link_.Transfers(), std::vector<std::string>{"dat_tel_0123456789AB.ini <- " +
-                                                          link_.dir.directory() + kTelFile});
+                                                          PathToUtf8(link_.dir.path() / kTelFile)});
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("アドレス帳データ取得中"));
 
@@ -220,18 +220,17 @@ TEST_F(PhoneBookDialogTest, FileReferenceTakesOnlyTextFiles) {
     QString choice;
     ui::ModalScript chooser([&](QDialog& opened) {
         auto& files = dynamic_cast<QFileDialog&>(opened);
-        EXPECT_EQ(files.directory().absolutePath() + QStringLiteral("/"),
-                  ToQString(link_.session.folders.programFolder));
+        EXPECT_EQ(files.directory().absolutePath(), ToQString(link_.session.folders.programFolder));
         files.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });
-    choice = QString::fromStdString((link_.dir.path() / "book.csv").string());
+    choice = ToQString(link_.dir.path() / "book.csv");
     Button(*dialog, 1037)->click();
     EXPECT_EQ(messages_.Texts(),
               std::vector<std::string>{Sjis("指定したファイルはアドレス帳ファイルではありません")});
     EXPECT_TRUE(Control<QLineEdit>(*dialog, 1038)->text().isEmpty());
 
-    choice = QString::fromStdString((link_.dir.path() / "book.TXT").string());
+    choice = ToQString(link_.dir.path() / "book.TXT");
     Button(*dialog, 1037)->click();
     EXPECT_EQ(Control<QLineEdit>(*dialog, 1038)->text(), choice);
 }
@@ -239,9 +238,7 @@ TEST_F(PhoneBookDialogTest, FileReferenceTakesOnlyTextFiles) {
 TEST_F(PhoneBookDialogTest, ExportAndImportWithTheirMessages) {
     auto dialog = Open(BookOf({{0, "a"}, {1, "b"}}));
     auto* fileName = Control<QLineEdit>(*dialog, 1038);
-    const auto path = [&](const char* name) {
-        return QString::fromStdString((link_.dir.path() / name).string());
-    };
+    const auto path = [&](const char* name) { return ToQString(link_.dir.path() / name); };
     const std::string invalidCsv = "header\r\n\"0\",\"x,y\",\"R\",\"\",\"\"\r\n";
     link_.dir.Write("invalid.txt", invalidCsv);
     link_.dir.Write("more.txt",
@@ -302,8 +299,7 @@ TEST_F(PhoneBookDialogTest, ImportAskedAboutTooFewFreeEntriesChangesNothingOnNo)
     }
     auto dialog = Open(BookOf(named));
     link_.dir.Write("two.txt", "h\r\n\"\",\"x\",\"X\",\"\",\"\"\r\n\"\",\"y\",\"Y\",\"\",\"\"\r\n");
-    Control<QLineEdit>(*dialog, 1038)
-        ->setText(QString::fromStdString((link_.dir.path() / "two.txt").string()));
+    Control<QLineEdit>(*dialog, 1038)->setText(ToQString(link_.dir.path() / "two.txt"));
     messages_.Answer(ui::MessageAnswer::No);
     Button(*dialog, 1035)->click();
     EXPECT_EQ(messages_.Texts(),

@@ -13,6 +13,7 @@
 #include "fake_link.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,14 +29,16 @@ using test::Button;
 constexpr const char* kHandsetId = "0123456789AB";
 constexpr const char* kSourceId = "00A0DE012345";
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class SaveUpdateDialogTest : public ::testing::Test, protected test::FakeLink {
 protected:
-    SaveUpdateDialogTest() : FakeLink(kHandsetId) {}
+    // "ユーザー" in UTF-8 is also CP932 text for another folder: a path that
+    // went through CP932 would land beside the kit.
+    SaveUpdateDialogTest() : FakeLink(kHandsetId, "ユーザー") {}
 
     CordivoRun Run(int mode, std::vector<std::string> more = {}) {
         std::vector<std::string> arguments{std::to_string(mode), "10.0.0.9"};
@@ -48,7 +51,7 @@ protected:
     }
 
     // A folder saved from another handset, with two melodies.
-    std::string SavedFolder() const {
+    fs::path SavedFolder() const {
         const fs::path folder = dir.path() / (std::string("IPCL") + kSourceId);
         fs::create_directories(folder);
         for (const char* stem : {"dat_ipcl_", "dat_sys_", "dat_tel_"}) {
@@ -60,7 +63,7 @@ protected:
             << "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=saved-ssid\r\n";
         std::ofstream(folder / "ring.mid") << "melody";
         std::ofstream(folder / "tone.midi") << "melody";
-        return folder.string() + "/";
+        return folder;
     }
     // What the link's fetch of phase 1 leaves in the data folder.
     void FetchedOwnFiles(const std::string& mail) const {
@@ -70,15 +73,14 @@ protected:
         std::ofstream(data / (std::string("dat_mail_") + kHandsetId + ".ini")) << mail;
     }
     // Chooses `folder` in the folder browser.
-    void ChooseFolder(SaveUpdateDialog& dialog, const std::string& folder) {
+    void ChooseFolder(SaveUpdateDialog& dialog, const fs::path& folder) {
         ui::ModalScript modal([&](QDialog& opened) {
             auto& chooser = dynamic_cast<QFileDialog&>(opened);
             EXPECT_EQ(
                 chooser.windowTitle(),
                 QString::fromUtf8("ＩＰコードレス電話機のデータ保存フォルダを指定して下さい"));
             EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
-            // As the browser gives a folder: without a final separator.
-            chooser.selectFile(QString::fromStdString(folder.substr(0, folder.size() - 1)));
+            chooser.selectFile(ToQString(folder));
             return static_cast<int>(QDialog::Accepted);
         });
         Button(dialog, "id1046")->click();
@@ -102,7 +104,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
                                         "dat_mail_0123456789AB.ini", "dat_ipcl_0123456789AB.ini",
                                         "dat_sys_0123456789AB.ini", "dat_tel_0123456789AB.ini"}));
     EXPECT_EQ(session.transfers.paths[3],
-              session.folders.handsetFolder + "dat_sys_0123456789AB.ini");
+              session.folders.handsetFolder / "dat_sys_0123456789AB.ini");
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容保存中"));
     EXPECT_FALSE(dialog.isEnabled()) << "nothing else while the transfer runs";
@@ -131,7 +133,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
 }
 
 TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
-    const std::string saved = SavedFolder();
+    const fs::path saved = SavedFolder();
     CordivoRun run = Run(0);
     SaveUpdateDialog dialog(run);
     dialog.show();
@@ -140,10 +142,10 @@ TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
 
     ChooseFolder(dialog, saved);
     EXPECT_TRUE(messages_.shown().empty());
-    EXPECT_EQ(shown->text(), QString::fromStdString(saved));
+    EXPECT_EQ(shown->text(), QDir::toNativeSeparators(ToQString(saved / "")));
     EXPECT_TRUE(Button(dialog, "id3")->isEnabled());
 
-    fs::remove(saved + "dat_sys_" + kSourceId + ".ini");
+    fs::remove(saved / (std::string("dat_sys_") + kSourceId + ".ini"));
     ChooseFolder(dialog, saved);
     EXPECT_EQ(messages_.Texts(),
               std::vector<std::string>{
@@ -154,7 +156,7 @@ TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
 }
 
 TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
-    const std::string saved = SavedFolder();
+    const fs::path saved = SavedFolder();
     CordivoRun run = Run(1);
     SaveUpdateDialog dialog(run);
     dialog.show();
@@ -163,7 +165,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 1, 0}}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
                                                  "dat_mail_0123456789AB.ini"}));
-    EXPECT_EQ(session.transfers.paths[1], session.folders.dataFolder + "dat_mail_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.paths[1], session.folders.dataFolder / "dat_mail_0123456789AB.ini");
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容更新中"));
 
@@ -177,7 +179,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
                                         "dat_sys_00A0DE012345.ini", "dat_tel_00A0DE012345.ini",
                                         "ring.mid", "tone.midi", "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}));
     EXPECT_EQ(session.transfers.paths[0],
-              session.folders.dataFolder + "dat_wireless_0123456789AB.ini");
+              session.folders.dataFolder / "dat_wireless_0123456789AB.ini");
     EXPECT_EQ(ReadFile(session.transfers.paths[1]),
               "[Mail]\r\nPOPServer=saved.example\r\nUserName=own-user\r\n");
     EXPECT_EQ(ReadFile(session.transfers.paths[0]),
@@ -221,7 +223,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
          LinkResult{RESULT_SEND, 0, 0xFF07},
          LinkErrorText(Sjis("データの更新に失敗しました"), 0xFF07)},
     };
-    const std::string saved = SavedFolder();
+    const fs::path saved = SavedFolder();
     for (const auto& c : cases) {
         messages_.Clear();
         posted.clear();
@@ -232,7 +234,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
         Button(dialog, "id3")->click();
         FetchedOwnFiles(c.fetchedMail);
         if (c.fetchedMail.empty()) {
-            fs::remove(session.folders.dataFolder + "dat_mail_0123456789AB.ini");
+            fs::remove(session.folders.dataFolder / "dat_mail_0123456789AB.ini");
         }
         Deliver(c.fetch.code, c.fetch.ok, c.fetch.error);
         if (c.send) {
@@ -273,8 +275,9 @@ TEST_F(SaveUpdateDialogTest, ALostLinkEndsTheRun) {
 // itself, shows no box and leaves the outcome in the end flag; the main
 // dialog then logs out.
 TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
-    const std::string saved = SavedFolder();
-    const std::string savedFile = saved + "dat_sys_" + kSourceId + ".ini";
+    const fs::path saved = SavedFolder();
+    const std::string savedFile =
+        PathToUtf8(saved / (std::string("dat_sys_") + kSourceId + ".ini"));
     struct Case {
         const char* what;
         int mode;
@@ -298,7 +301,7 @@ TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
          {{RESULT_RECEIVE, 1, 0}, {RESULT_SEND, 0, 0x42}},
          {LINK_RECEIVE_FILES, LINK_SEND_FILES},
          1},
-        {"not a saved folder", 4, dir.directory() + "dat_sys_x.ini", {}, {}, 1},
+        {"not a saved folder", 4, PathToUtf8(dir.path() / "dat_sys_x.ini"), {}, {}, 1},
     };
     for (const auto& c : cases) {
         posted.clear();
@@ -327,6 +330,7 @@ TEST_F(SaveUpdateDialogTest, AutomaticModesRunByThemselvesAndLogOut) {
         EXPECT_EQ(requests, expected) << c.what;
         EXPECT_EQ(run.endFlag, c.endFlag) << c.what;
         EXPECT_TRUE(messages_.shown().empty()) << c.what << ": no box in the automatic modes";
+        EXPECT_EQ(dir.MadeOutside(), std::vector<fs::path>{}) << c.what;
     }
 }
 

@@ -29,8 +29,8 @@ TEST(CordivoSerialMenuTest, ModeZeroLogsInShowsTheMenuAndLogsOut) {
     test::HandsetSimulator sim(dir.path(), kComPort, dir.path() / "handset");
     ASSERT_TRUE(sim.Start()) << sim.Errors();
 
-    test::LinkRun link(dir.directory());
-    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.directory(), {}});
+    test::LinkRun link(dir.path());
+    link.Start<CUsbThread>(SerialLinkConfig{kComPort, dir.path(), {}});
 
     CordivoRun run = link.DialogRun();
     ui::MessageScript messages;

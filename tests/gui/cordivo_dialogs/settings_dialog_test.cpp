@@ -79,7 +79,7 @@ TEST_F(SettingsDialogTest, OpensFetchingThenShowsTheData) {
     EXPECT_EQ(router.CurrentResultWindow(), dialog.get());
     EXPECT_EQ(session.transfers.count, 1u);
     EXPECT_EQ(session.transfers.names[0], "dat_mail_0123456789AB.ini");
-    EXPECT_EQ(session.transfers.paths[0], dir.directory() + "DATA/dat_mail_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.paths[0], dir.path() / "DATA" / "dat_mail_0123456789AB.ini");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "DATA"));
     EXPECT_TRUE(posted.empty()) << "the fetch starts from the posted start event";
 

@@ -71,7 +71,7 @@ cordivo::WirelessValues SampleWireless() {
 
 class SettingsDialogsTest : public ::testing::Test, protected test::FakeLink {
 protected:
-    SettingsDialogsTest() : FakeLink(kIdentifier) {}
+    SettingsDialogsTest() : FakeLink(kIdentifier, "café") {}
     void TearDown() override { ProcessingDialog::Close(); }
 
     std::string DataFile(cordivo::DataFile file) const {
@@ -267,7 +267,7 @@ TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
     QString choice;
     ui::ModalScript files([&](QDialog& opened) {
         auto& chooser = dynamic_cast<QFileDialog&>(opened);
-        EXPECT_EQ(chooser.directory().absolutePath(), QString::fromStdString(dir.path().string()));
+        EXPECT_EQ(chooser.directory().absolutePath(), ToQString(dir.path()));
         chooser.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });

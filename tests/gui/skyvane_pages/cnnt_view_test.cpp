@@ -84,15 +84,18 @@ TEST_F(CnntViewTest, BothBandsInOneRunThenTheWholeText) {
 TEST_F(CnntViewTest, FailureEmptiesTheTextButACancelKeepsIt) {
     struct Case {
         const char* name;
-        bool firstBandOk;
+        std::vector<int> bands; // each band's failure message, 0 for its diagram
         int message;
         bool kept;
     };
     const Case cases[] = {
-        {"no access point in band a", false, msg::kCheckConnection, false},
-        {"network failure in band b/g", true, msg::kNetworkFailed, false},
-        {"cancel in band a", false, msg::kCancelled, true},
-        {"cancel in band b/g", true, msg::kCancelled, true},
+        {"no access point in either band",
+         {msg::kCheckConnection, msg::kCheckConnection},
+         msg::kCheckConnection,
+         false},
+        {"network failure in band b/g", {0, msg::kNetworkFailed}, msg::kNetworkFailed, false},
+        {"cancel in band a", {msg::kCancelled}, msg::kCancelled, true},
+        {"cancel in band b/g", {0, msg::kCancelled}, msg::kCancelled, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,9 +103,12 @@ TEST_F(CnntViewTest, FailureEmptiesTheTextButACancelKeepsIt) {
         const QString before = edit->toPlainText();
         messages.Clear();
         Search();
-        if (c.firstBandOk)
-            Band(true, "NEW-A\r\n");
-        Band(false, "", c.message);
+        for (const int message : c.bands) {
+            if (message == 0)
+                Band(true, "NEW-A\r\n");
+            else
+                Band(false, "", message);
+        }
         EXPECT_FALSE(host.progress);
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{SkyvaneStrings().Text(c.message)});
         EXPECT_EQ(edit->toPlainText(), c.kept ? before : QString());
@@ -124,6 +130,7 @@ TEST_F(CnntViewTest, CopiedOnlyThroughTheCopyCommand) {
 
     // An empty diagram leaves the clipboard alone.
     Search();
+    Band(false, "", msg::kCheckConnection);
     Band(false, "", msg::kCheckConnection);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     view.CopyDiagram();

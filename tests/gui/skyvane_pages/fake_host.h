@@ -12,7 +12,7 @@ namespace skyvane::test {
 
 class FakeHost : public PageHost {
 public:
-    explicit FakeHost(std::string programDirectory = "/nonexistent/")
+    explicit FakeHost(std::filesystem::path programDirectory = "/nonexistent")
         : programDirectory_(std::move(programDirectory)) {}
 
     void PostRequest(MessageBlockPtr block) override { posted.push_back(std::move(block)); }
@@ -28,7 +28,7 @@ public:
     void ActivatePage(int page) override { activated.push_back(page); }
     void HandOverIpChange(const IpChangeTarget& target) override { handedOver = target; }
     std::size_t BatchWidth() const override { return batchWidth; }
-    const std::string& ProgramDirectory() const override { return programDirectory_; }
+    const std::filesystem::path& ProgramDirectory() const override { return programDirectory_; }
     QWidget& Frame() override { return frame; }
 
     std::vector<MessageBlockPtr> posted;
@@ -39,7 +39,7 @@ public:
     QWidget frame;
 
 private:
-    std::string programDirectory_;
+    std::filesystem::path programDirectory_;
 };
 
 inline MessageBlockPtr Result(std::uint32_t start, bool ok, int messageId = 0) {

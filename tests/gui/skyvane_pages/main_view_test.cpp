@@ -37,7 +37,7 @@ std::string Text(int id) {
 
 class MainViewTest : public ::testing::Test {
 protected:
-    MainViewTest() : host(dir.directory()), view(host) { view.show(); }
+    MainViewTest() : host(dir.path()), view(host) { view.show(); }
 
     void Press(const char* id) {
         QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
@@ -200,7 +200,8 @@ TEST_F(MainViewTest, HandsetStartsCordivoWithModeOneAndItsIpWhileTheFrameIsHidde
     Fill();
     view.List().SelectRows({2});
     Press("id1010"); // returns when Cordivo has ended
-    EXPECT_EQ(dir.Read(kit::ProgramFileName("Cordivo") + ".args"), "1\n10.0.0.7\n");
+    EXPECT_EQ(dir.Read(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".args"),
+              "1\n10.0.0.7\n");
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_TRUE(host.frame.isVisible());
 }

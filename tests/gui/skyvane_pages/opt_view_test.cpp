@@ -42,7 +42,7 @@ kit::SharedSettings FtpSettings() {
 
 class OptViewTest : public ::testing::Test {
 protected:
-    OptViewTest() : host(dir.directory()), view(host, FtpSettings()) {
+    OptViewTest() : host(dir.path()), view(host, FtpSettings()) {
         view.show();
         // List order: 0 AP 10.0.0.5, 1 AP2 10.0.0.6, 2 IPCL 10.0.0.7, 3 ST 10.0.0.9.
         auto result = Result(code::kStartSearch, true);
@@ -62,17 +62,19 @@ protected:
     void StandInCordivo(int exitCode) {
         const auto cordivo = dir.path() / kit::ProgramFileName("Cordivo");
         std::filesystem::create_symlink(KIT_STAND_IN_CHILD, cordivo);
-        dir.Write(kit::ProgramFileName("Cordivo") + ".exit", std::to_string(exitCode));
+        dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".exit",
+                  std::to_string(exitCode));
     }
-    std::string CordivoArguments() { return dir.Read(kit::ProgramFileName("Cordivo") + ".args"); }
+    std::string CordivoArguments() {
+        return dir.Read(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".args");
+    }
     // Chooses `path` in the file dialog of "ファイル参照".
     void Choose(const std::filesystem::path& path) {
         kit::ui::ModalScript modal([&](QDialog& opened) {
             auto& chooser = dynamic_cast<QFileDialog&>(opened);
-            EXPECT_EQ(chooser.directory().absolutePath() + QStringLiteral("/"),
-                      QString::fromStdString(dir.directory()));
+            EXPECT_EQ(chooser.directory().absolutePath(), kit::ToQString(dir.path()));
             EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
-            chooser.selectFile(QString::fromStdString(path.string()));
+            chooser.selectFile(kit::ToQString(path));
             return static_cast<int>(QDialog::Accepted);
         });
         Press("id1008");
@@ -87,7 +89,8 @@ protected:
         return std::get<ConsoleRequest>(host.posted.at(i)->request);
     }
 
-    kit::test::TempDir dir;
+    // The kit where a Japanese user unpacked it.
+    kit::test::TempDir dir{"ダウンロード/山田のキット"};
     FakeHost host;
     COptView view;
     kit::ui::MessageScript messages;
@@ -156,18 +159,25 @@ TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 }
 
+// Cordivo gets the chosen file's whole path, whatever its folders are called
+// ("café" has no CP932 form, so a "?" would name another file).
 TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
     StandInCordivo(1);
-    std::filesystem::create_directories(dir.path() / "IPCL0123456789AB");
-    const auto data = dir.Write("IPCL0123456789AB/dat_sys_0123456789AB.ini", "x");
-    Choose(data);
-    view.List().SelectRows({2, 3});
-    Press("id1004");
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
-    view.List().SelectRows({2});
-    Press("id1004");
-    EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + data.string() + "\n");
-    EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    for (const std::string& folder : kit::test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        const std::string saved = folder + "/IPCL0123456789AB";
+        std::filesystem::create_directories(dir.path() / kit::PathFromUtf8(saved));
+        const auto data = dir.Write(saved + "/dat_sys_0123456789AB.ini", "x");
+        Choose(data);
+        view.List().SelectRows({2, 3});
+        Press("id1004");
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
+        messages.Clear();
+        view.List().SelectRows({2});
+        Press("id1004");
+        EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + kit::PathToUtf8(data) + "\n");
+        EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
+    }
 }
 
 TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
@@ -218,23 +228,28 @@ TEST_F(OptViewTest, FirmwareImagesGoToEveryRowWithTheFtpServer) {
     EXPECT_EQ(host.posted.size(), 1U);
 }
 
-// Two at once: the station and the access point of an update go out together
-// and the access point's restart is confirmed at the end of the batch; a
-// confirmation that sees it ends the batch quietly.
+// Two at once: the station of an update ends before its access point starts
+// (the station is reached over the access point's radio), and the access
+// point's row is marked once the confirmation at the end of the batch has
+// seen it; a confirmation that sees it ends the batch quietly.
 TEST_F(OptViewTest, AParallelUpdateConfirmsTheRestartAtItsEnd) {
     host.batchWidth = 2;
     Edit()->setText(QStringLiteral("AP1.txt"));
     view.List().SelectRows({0, 3});
     Press("id1004");
+    ASSERT_EQ(host.posted.size(), 1U);
+    EXPECT_EQ(Posted(0).ip, "10.0.0.9");
+    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", true));
     ASSERT_EQ(host.posted.size(), 2U);
+    EXPECT_EQ(Posted(1).ip, "10.0.0.5");
     EXPECT_EQ(Posted(0).waitForRestart, 0);
     EXPECT_EQ(Posted(1).waitForRestart, 0);
     view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.5", true));
-    view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", true));
     ASSERT_EQ(host.posted.size(), 3U);
     ASSERT_EQ(host.posted[2]->code, code::kStartRestartConfirm);
     ASSERT_EQ(host.posted[2]->devices.size(), 1U);
     EXPECT_EQ(host.posted[2]->devices[0].ip, "10.0.0.5");
+    EXPECT_EQ(ResultOf(0), QString()) << "marked once its restart is confirmed";
     view.Deliver(Result(code::kStartRestartConfirm, true));
     EXPECT_FALSE(host.progress);
     EXPECT_TRUE(messages.shown().empty());

@@ -237,10 +237,12 @@ TEST_F(WepViewTest, OnlyTheLastBlockWaitsAndTheEndClosesTheProgress) {
     EXPECT_EQ(ResultOf(1), QStringLiteral("OK"));
 }
 
-// [PARALLEL] DEVICES 3: the first three blocks go out together, none waits for
-// its restart, each result refills the free place; when all have ended one
-// confirmation looks for the restarted access points (not the station) and
-// the one it did not see is marked "NG" and stops the batch with its message.
+// [PARALLEL] DEVICES 3: the station goes first and ends before any access
+// point starts (it is reached over an access point's radio); then the three
+// access points go out together and none waits for its restart; when all have
+// ended one confirmation looks for them (not the station), their rows are
+// marked by its result, and the one it did not see is "NG" and stops the
+// batch with its message.
 TEST_F(WepViewTest, AParallelBatchConfirmsEveryRestartOnceAtItsEnd) {
     host.batchWidth = 3;
     Deliver({Device(kKindStation, "10.0.0.12"), Device(kKindDualBandAccessPoint, "10.0.0.21"),
@@ -249,12 +251,12 @@ TEST_F(WepViewTest, AParallelBatchConfirmsEveryRestartOnceAtItsEnd) {
     view.List().SelectRows({0, 1, 2, 3});
     SelectType("無効");
     Press("id1011");
-    ASSERT_EQ(host.posted.size(), 3u);
+    ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(Posted(0).ip, "10.0.0.12");
-    EXPECT_EQ(Posted(1).ip, "10.0.0.21");
-    EXPECT_EQ(Posted(2).ip, "10.0.0.22");
     view.Deliver(EncryptionResult("10.0.0.12", true));
     ASSERT_EQ(host.posted.size(), 4u);
+    EXPECT_EQ(Posted(1).ip, "10.0.0.21");
+    EXPECT_EQ(Posted(2).ip, "10.0.0.22");
     EXPECT_EQ(Posted(3).ip, "10.0.0.23");
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(Posted(i).waitForRestart, 0) << i;
@@ -271,7 +273,9 @@ TEST_F(WepViewTest, AParallelBatchConfirmsEveryRestartOnceAtItsEnd) {
         looked.push_back(device.ip);
     EXPECT_EQ(looked, (std::vector<std::string>{"10.0.0.22", "10.0.0.21", "10.0.0.23"}));
     EXPECT_TRUE(host.progress);
-    EXPECT_EQ(ResultOf(1), QStringLiteral("OK"));
+    EXPECT_EQ(ResultOf(3), QStringLiteral("OK")); // the station
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(ResultOf(row), QString()) << "marked once the confirmation has looked for it";
 
     auto notSeen = Result(code::kStartRestartConfirm, false, msg::kCheckConnection);
     notSeen->devices = {Device(kKindDualBandAccessPoint, "10.0.0.22")};

@@ -1,4 +1,5 @@
 #include "common/platform/program_directory.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "tests/support/temp_dir.h"
@@ -19,7 +20,7 @@ namespace {
 
 class LauncherDialogTest : public ::testing::Test {
 protected:
-    LauncherDialogTest() { kit::LocateSettingsFileIn(settings, dir.directory()); }
+    LauncherDialogTest() { kit::LocateSettingsFileIn(settings, dir.path()); }
 
     // The stand-in child takes the place of a kit program in the program directory.
     void Install(const std::string& baseName) {
@@ -27,7 +28,7 @@ protected:
                                         dir.path() / kit::ProgramFileName(baseName));
     }
     std::optional<std::string> ArgumentsOf(const std::string& baseName) {
-        const auto file = kit::ProgramFileName(baseName) + ".args";
+        const auto file = kit::PathToUtf8(kit::ProgramFileName(baseName)) + ".args";
         if (!std::filesystem::exists(dir.path() / file)) {
             return std::nullopt;
         }
@@ -37,7 +38,8 @@ protected:
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
     }
 
-    kit::test::TempDir dir;
+    // The kit where a Japanese user unpacked it.
+    kit::test::TempDir dir{"ダウンロード/山田のキット"};
     kit::SharedSettings settings = kit::InitialSharedSettings(kit::SettingsProgram::Trelliq);
     kit::ui::MessageScript messages;
 };
@@ -70,7 +72,7 @@ TEST_F(LauncherDialogTest, SkyvaneStartsFromTheProgramDirectoryAndTheLauncherRet
     // Started from elsewhere, as from a desktop entry or a shell in another folder.
     kit::test::TempDir elsewhere;
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(elsewhere.path().string()));
+    QDir::setCurrent(kit::ToQString(elsewhere.path()));
 
     LauncherDialog dialog(settings);
     dialog.show();

@@ -29,7 +29,7 @@ using kit::ui::MessageIcon;
 class SettingsDialogTest : public ::testing::Test {
 protected:
     SettingsDialogTest() {
-        kit::LocateSettingsFileIn(settings, dir.directory());
+        kit::LocateSettingsFileIn(settings, dir.path());
         settings.port = 60060;
         settings.port2 = 60061;
         settings.comPort = 1;

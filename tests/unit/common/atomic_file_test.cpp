@@ -120,14 +120,14 @@ TEST(AtomicFile, FileHeldOpenByAnotherProgramStaysAsItWas) {
 
 TEST(AtomicFile, WindowsPathForms) {
     TempDir dir;
-    std::string forward = dir.directory(); // "C:\...\"
+    std::string forward = PathToUtf8(dir.path()) + "\\"; // "C:\...\"
     std::replace(forward.begin(), forward.end(), '\\', '/');
     struct Case {
         std::string path;
         const char* bytes;
     };
     for (const Case& c : {
-             Case{dir.directory() + "w.ini", "backslashes"},
+             Case{PathToUtf8(dir.path()) + "\\w.ini", "backslashes"},
              Case{forward + "w.ini", "forward slashes"},
          }) {
         SCOPED_TRACE(c.path);

@@ -19,16 +19,19 @@ TEST(ExitCode, MinusTwoSurvivesTheEightBitStatus) {
 }
 
 TEST(SerialPortName, ProgramDirectoryLinkComesFirst) {
-    test::TempDir dir;
     EXPECT_EQ(ComPortDisplayName(3), "COM3");
-    dir.Write("COM3", "");
+    for (const std::string& folder : test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        test::TempDir dir(folder);
+        dir.Write("COM3", "");
 #if defined(_WIN32)
-    // Windows opens the port by its name, whatever lies in the program directory.
-    EXPECT_EQ(ResolveComPort(3, dir.directory()), "COM3");
+        // Windows opens the port by its name, whatever lies in the program directory.
+        EXPECT_EQ(ResolveComPort(3, dir.path()), "COM3");
 #else
-    EXPECT_EQ(ResolveComPort(3, dir.directory()), dir.directory() + "COM3");
-    EXPECT_EQ(ResolveComPort(9, dir.directory()).rfind("/dev/tty", 0), 0u);
+        EXPECT_EQ(ResolveComPort(3, dir.path()), dir.path() / "COM3");
+        EXPECT_EQ(ResolveComPort(9, dir.path()).string().rfind("/dev/tty", 0), 0u);
 #endif
+    }
 }
 
 TEST(StringTable, HandsOutCp932) {

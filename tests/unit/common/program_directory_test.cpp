@@ -29,12 +29,12 @@ TEST(ProgramDirectory, CutRules) {
 }
 
 TEST(ProgramDirectory, RunningExecutableEndsWithSeparator) {
-    const std::string directory = ProgramDirectory();
+    const std::string directory = PathToUtf8(ProgramDirectory());
     ASSERT_FALSE(directory.empty());
     EXPECT_EQ(directory.back(), kWindowsPathRules ? '\\' : '/');
     // This test program itself lies there.
-    EXPECT_TRUE(std::filesystem::is_regular_file(
-        PathFromUtf8(directory + ProgramFileName("common_core_test"))));
+    EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDirectory() /
+                                                 ProgramFileName("common_core_test")));
 #if defined(_WIN32)
     // A full path on a drive: "X:\...\".
     ASSERT_GE(directory.size(), 3u);

@@ -1,10 +1,8 @@
 #include "common/settings/shared_settings.h"
-
 #include "common/text/cp932.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kit {
@@ -78,7 +76,7 @@ TEST_P(SharedSettingsLoad, AcceptsOrKeepsEverything) {
         SCOPED_TRACE(static_cast<int>(program));
         SharedSettings settings = InitialSharedSettings(program);
         settings.userName = "before";
-        LocateSettingsFileIn(settings, dir.directory());
+        LocateSettingsFileIn(settings, dir.path());
         SharedSettings untouched = settings;
         if (program == SettingsProgram::Cordivo) {
             untouched.debugFlag = 1; // adopted regardless of the checks
@@ -112,19 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"port2_0", "[SOCK]\nPORT2NO=0\n" GOOD_FTP DEBUG_ON, false, true, false},
         LoadCase{"com_0", "[USB]\nPORTNO=0\n" GOOD_FTP DEBUG_ON, false, true, false},
         LoadCase{"com_10", "[USB]\nPORTNO=10\n" GOOD_FTP DEBUG_ON, false, true, false},
-        LoadCase{"space_in_user",
-                 "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=field user\n" DEBUG_ON, true, false, true},
+        LoadCase{"space_in_user", "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=field user\n" DEBUG_ON, true,
+                 false, true},
         LoadCase{"japanese_user", "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=\x83\x41\n" DEBUG_ON, false,
                  false, false},
         LoadCase{"image_path_40",
-                 "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\nIMGPATH=/firmware/images/access-point/v2.bin\n"
-                 DEBUG_ON,
+                 "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\nIMGPATH=/firmware/images/access-point/"
+                 "v2.bin\n" DEBUG_ON,
                  true, false, true},
-        LoadCase{"password_33", "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\n"
-                                "PWD=333333333333333333333333333333333\n" DEBUG_ON,
+        LoadCase{"password_33",
+                 "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\n"
+                 "PWD=333333333333333333333333333333333\n" DEBUG_ON,
                  false, false, false},
-        LoadCase{"password_32", "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\n"
-                                "PWD=33333333333333333333333333333333\n" DEBUG_ON,
+        LoadCase{"password_32",
+                 "[FTP]\nSRVNAME=1.2.3.4\nUSRNAME=u\n"
+                 "PWD=33333333333333333333333333333333\n" DEBUG_ON,
                  true, true, true},
         LoadCase{"viewchange_2", "[AUTOMATIC]\nVIEWCHANGE=2\n" GOOD_FTP DEBUG_ON, true, false,
                  true}),
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SharedSettingsLoadValues, NoFileGivesEachProgramItsDefaults) {
     TempDir dir;
     SharedSettings trelliq = InitialSharedSettings(SettingsProgram::Trelliq);
-    LocateSettingsFileIn(trelliq, dir.directory());
+    LocateSettingsFileIn(trelliq, dir.path());
     ASSERT_TRUE(LoadSharedSettings(SettingsProgram::Trelliq, trelliq));
     EXPECT_EQ(trelliq.port, 60060);
     EXPECT_EQ(trelliq.port2, 60061);
@@ -141,7 +141,7 @@ TEST(SharedSettingsLoadValues, NoFileGivesEachProgramItsDefaults) {
     EXPECT_EQ(trelliq.serverAddress, "");
 
     SharedSettings skyvane = InitialSharedSettings(SettingsProgram::Skyvane);
-    LocateSettingsFileIn(skyvane, dir.directory());
+    LocateSettingsFileIn(skyvane, dir.path());
     EXPECT_FALSE(LoadSharedSettings(SettingsProgram::Skyvane, skyvane));
     EXPECT_EQ(skyvane.port, 60060);
     EXPECT_EQ(skyvane.viewChange, 1);
@@ -153,7 +153,7 @@ TEST(SharedSettingsLoadValues, ReadsEveryKeyAndUnscramblesThePassword) {
                              "[USB]\r\nPORTNO=3\r\n[AUTOMATIC]\r\nVIEWCHANGE=0\r\n"
                              "[DEBUG]\r\nDEBUG_FLG=1\r\n");
     SharedSettings cordivo = InitialSharedSettings(SettingsProgram::Cordivo);
-    LocateSettingsFileIn(cordivo, dir.directory());
+    LocateSettingsFileIn(cordivo, dir.path());
     ASSERT_TRUE(LoadSharedSettings(SettingsProgram::Cordivo, cordivo));
     EXPECT_EQ(cordivo.port, 61000);
     EXPECT_EQ(cordivo.port2, 61001);
@@ -165,40 +165,45 @@ TEST(SharedSettingsLoadValues, ReadsEveryKeyAndUnscramblesThePassword) {
     EXPECT_EQ(cordivo.debugFlag, 1);
 
     SharedSettings skyvane = InitialSharedSettings(SettingsProgram::Skyvane);
-    LocateSettingsFileIn(skyvane, dir.directory());
+    LocateSettingsFileIn(skyvane, dir.path());
     ASSERT_TRUE(LoadSharedSettings(SettingsProgram::Skyvane, skyvane));
     EXPECT_EQ(skyvane.port, 61000);
     EXPECT_EQ(skyvane.viewChange, 0);
     EXPECT_EQ(skyvane.password, "abc");
 }
 
+// Whatever folder the kit lives in, its settings file is found and kept.
 TEST(SharedSettingsSave, WritesInOrderAndRoundTrips) {
-    TempDir dir;
-    dir.Write("Skyvane.ini", "[AUTOMATIC]\r\nVIEWCHANGE=0\r\n[DEBUG]\r\nDEBUG_FLG=1\r\n");
-    SharedSettings settings = InitialSharedSettings(SettingsProgram::Trelliq);
-    LocateSettingsFileIn(settings, dir.directory());
-    settings.port = 60070;
-    settings.port2 = 60071;
-    settings.serverAddress = "10.0.0.1";
-    settings.userName = "ftp";
-    settings.password = "abc";
-    settings.imagePath = "img/ap.bin";
-    settings.comPort = 4;
-    ASSERT_TRUE(SaveSharedSettings(settings));
-    EXPECT_EQ(dir.Read("Skyvane.ini"), "[AUTOMATIC]\r\nVIEWCHANGE=0\r\n[DEBUG]\r\nDEBUG_FLG=1\r\n"
-                                       "[SOCK]\r\nPORTNO=60070\r\nPORT2NO=60071\r\n"
-                                       "[FTP]\r\nSRVNAME=10.0.0.1\r\nUSRNAME=ftp\r\nPWD=345\r\n"
-                                       "IMGPATH=img/ap.bin\r\n[USB]\r\nPORTNO=4\r\n");
-    SharedSettings loaded = InitialSharedSettings(SettingsProgram::Trelliq);
-    LocateSettingsFileIn(loaded, dir.directory());
-    ASSERT_TRUE(LoadSharedSettings(SettingsProgram::Trelliq, loaded));
-    EXPECT_EQ(loaded, settings);
+    for (const std::string& folder : test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        TempDir dir(folder);
+        dir.Write("Skyvane.ini", "[AUTOMATIC]\r\nVIEWCHANGE=0\r\n[DEBUG]\r\nDEBUG_FLG=1\r\n");
+        SharedSettings settings = InitialSharedSettings(SettingsProgram::Trelliq);
+        LocateSettingsFileIn(settings, dir.path());
+        settings.port = 60070;
+        settings.port2 = 60071;
+        settings.serverAddress = "10.0.0.1";
+        settings.userName = "ftp";
+        settings.password = "abc";
+        settings.imagePath = "img/ap.bin";
+        settings.comPort = 4;
+        ASSERT_TRUE(SaveSharedSettings(settings));
+        EXPECT_EQ(dir.Read("Skyvane.ini"),
+                  "[AUTOMATIC]\r\nVIEWCHANGE=0\r\n[DEBUG]\r\nDEBUG_FLG=1\r\n"
+                  "[SOCK]\r\nPORTNO=60070\r\nPORT2NO=60071\r\n"
+                  "[FTP]\r\nSRVNAME=10.0.0.1\r\nUSRNAME=ftp\r\nPWD=345\r\n"
+                  "IMGPATH=img/ap.bin\r\n[USB]\r\nPORTNO=4\r\n");
+        SharedSettings loaded = InitialSharedSettings(SettingsProgram::Trelliq);
+        LocateSettingsFileIn(loaded, dir.path());
+        ASSERT_TRUE(LoadSharedSettings(SettingsProgram::Trelliq, loaded));
+        EXPECT_EQ(loaded, settings);
+    }
 }
 
 TEST(SharedSettingsSave, StopsAtTheFirstFailedWrite) {
     TempDir dir;
     SharedSettings settings = InitialSharedSettings(SettingsProgram::Trelliq);
-    LocateSettingsFileIn(settings, dir.directory());
+    LocateSettingsFileIn(settings, dir.path());
     settings.port = 1;
     settings.port2 = 2;
     settings.serverAddress = "1.2.3.4";
@@ -223,7 +228,7 @@ TEST(SharedSettingsSave, ReadOnlyFileFails) {
     const auto file = dir.Write("Skyvane.ini", "[SOCK]\r\nPORTNO=5\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     SharedSettings settings = InitialSharedSettings(SettingsProgram::Trelliq);
-    LocateSettingsFileIn(settings, dir.directory());
+    LocateSettingsFileIn(settings, dir.path());
     settings.port = 6;
     EXPECT_FALSE(SaveSharedSettings(settings));
     EXPECT_EQ(dir.Read("Skyvane.ini"), "[SOCK]\r\nPORTNO=5\r\n");

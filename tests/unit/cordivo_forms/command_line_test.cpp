@@ -5,41 +5,42 @@
 #include "cordivo/forms/command_line.h"
 #include "cordivo/forms/cordivo_strings.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kit {
 namespace {
 
 TEST(CordivoCommandLineTest, ModeAndArguments) {
+    namespace fs = std::filesystem;
     struct Case {
-        std::vector<std::string> arguments;
+        std::vector<std::u16string> arguments;
         CordivoCommandLine expected;
     };
     const Case cases[] = {
-        {{}, {0, "", "", ""}},
-        {{"0", "10.0.0.1"}, {0, "", "", ""}},
-        {{"5"}, {0, "", "", ""}},
-        {{"x", "10.0.0.1"}, {0, "", "", ""}},
-        {{"1"}, {1, "", "", ""}},
-        {{"1handset", "ipcl-1.local", "ignored"}, {1, "ipcl-1.local", "ignored", ""}},
-        {{"2", "10.0.0.1", "C:\\fw\\v2.ipc", "V2.ipc", "more"},
-         {2, "10.0.0.1", "C:\\fw\\v2.ipc", "V2.ipc"}},
-        {{"3", "10.0.0.1", "0011223344ab"}, {3, "10.0.0.1", "0011223344ab", ""}},
-        {{"4", "10.0.0.1", "C:\\save\\x\\dat_wireless.ini", "ignored"},
-         {4, "10.0.0.1", "C:\\save\\x\\dat_wireless.ini", ""}},
+        {{}, {0, "", {}, "", ""}},
+        {{u"0", u"10.0.0.1"}, {0, "", {}, "", ""}},
+        {{u"5"}, {0, "", {}, "", ""}},
+        {{u"x", u"10.0.0.1"}, {0, "", {}, "", ""}},
+        {{u"1"}, {1, "", {}, "", ""}},
+        {{u"1handset", u"ipcl-1.local", u"ignored"}, {1, "ipcl-1.local", {}, "", ""}},
+        {{u"2", u"10.0.0.1", u"C:\\fw\\v2.ipc", u"V2.ipc", u"more"},
+         {2, "10.0.0.1", fs::path(u"C:\\fw\\v2.ipc"), "", "V2.ipc"}},
+        {{u"3", u"10.0.0.1", u"0011223344ab"}, {3, "10.0.0.1", {}, "0011223344ab", ""}},
+        {{u"4", u"10.0.0.1", u"C:\\save\\x\\dat_wireless.ini", u"ignored"},
+         {4, "10.0.0.1", fs::path(u"C:\\save\\x\\dat_wireless.ini"), "", ""}},
+        // A path reaches the program whole, whatever CP932 can hold; a text
+        // CP932 cannot hold becomes the mark every check refuses.
+        {{u"2", u"10.0.0.1", u"/home/josé/山田/v2.ipc", u"V2é.ipc"},
+         {2, "10.0.0.1", fs::path(u"/home/josé/山田/v2.ipc"), "", "\xFF"}},
+        {{u"4", u"10.0.0.1", u"/srv/ユーザー/IPCL0011223344AB/dat_sys_0011223344AB.ini"},
+         {4, "10.0.0.1", fs::path(u"/srv/ユーザー/IPCL0011223344AB/dat_sys_0011223344AB.ini"), "",
+          ""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCordivoCommandLine(c.arguments), c.expected)
-            << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+            << (c.arguments.empty() ? std::string("(none)") : fs::path(c.arguments[0]).string());
     }
-}
-
-TEST(CordivoCommandLineTest, DataFolderOfADataFile) {
-    EXPECT_EQ(DataFolderOf("C:\\save\\IPCL0011\\dat.ini"), "C:\\save\\IPCL0011\\");
-    EXPECT_EQ(DataFolderOf("/srv/save/dat.ini"), "/srv/save/");
-    EXPECT_EQ(DataFolderOf("dat.ini"), "");
-    // "表" is 0x95 0x5C in CP932: its second byte is not a separator.
-    EXPECT_EQ(DataFolderOf(std::string("C:\\d\\\x95\x5C.ini")), "C:\\d\\");
 }
 
 TEST(CordivoCommandLineTest, ExitCodesReadBackSigned) {

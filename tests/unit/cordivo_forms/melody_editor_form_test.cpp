@@ -25,7 +25,7 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 class MelodyEditorFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folders_ = BuildWorkFolders(dir_.directory(), "0123456789AB");
+        folders_ = *BuildWorkFolders(dir_.path(), "0123456789AB");
         fs::create_directories(dir_.path() / "MELODY");
         fs::create_directories(dir_.path() / "picked");
     }

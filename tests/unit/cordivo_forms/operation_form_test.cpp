@@ -194,7 +194,7 @@ TEST(OperationForm, TheSendCarriesDataFileMelodiesAndEndMarker) {
     std::filesystem::create_directories(dir.path() / "MELODY");
     dir.Write("MELODY/a.mid", std::string(1000, 'a'));
     dir.Write("MELODY/b.mid", std::string(234, 'b'));
-    const std::string melodyFolder = dir.directory() + "MELODY/";
+    const std::filesystem::path melodyFolder = dir.path() / "MELODY";
     const TransferEntry data{"dat_ipcl_0123456789AB.ini", "/x/DATA/dat_ipcl_0123456789AB.ini"};
 
     OperationForm form;
@@ -203,10 +203,10 @@ TEST(OperationForm, TheSendCarriesDataFileMelodiesAndEndMarker) {
     ASSERT_TRUE(send);
     EXPECT_EQ(send->entries,
               (std::vector<TransferEntry>{data,
-                                          {"b.mid", melodyFolder + "b.mid"},
-                                          {"a.mid", melodyFolder + "a.mid"},
+                                          {"b.mid", melodyFolder / "b.mid"},
+                                          {"a.mid", melodyFolder / "a.mid"},
                                           {"ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ",
-                                           melodyFolder + "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}}));
+                                           melodyFolder / "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}}));
     EXPECT_EQ(send->melodyBytes, 1234u);
     EXPECT_EQ(dir.Read("MELODY/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"), std::string(10, '\0'));
 

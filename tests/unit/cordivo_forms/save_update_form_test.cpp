@@ -2,6 +2,7 @@
 // their order, the transfer lists of a save and an update, the merge into the
 // fetched files and the handset folder that a save replaces as a whole.
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/section_files.h"
 #include "cordivo/forms/handset_folder_save.h"
@@ -20,20 +21,20 @@ const char* const kFileStems[] = {"dat_wireless_", "dat_mail_", "dat_ipcl_", "da
 
 // A saved folder below `root` with the five data files, the files named in
 // `skip` left out.
-std::string SavedFolder(const test::TempDir& root, const std::string& name,
-                        const std::string& identifier, std::vector<std::string> skip = {}) {
-    const fs::path folder = root.path() / name;
+fs::path SavedFolder(const test::TempDir& root, const std::string& utf8Name,
+                     const std::string& identifier, std::vector<std::string> skip = {}) {
+    const fs::path folder = root.path() / PathFromUtf8(utf8Name);
     fs::create_directories(folder);
     for (const char* stem : kFileStems) {
         if (std::find(skip.begin(), skip.end(), stem) == skip.end()) {
             std::ofstream(folder / (stem + identifier + ".ini")) << "[x]\r\n";
         }
     }
-    return folder.string() + "/";
+    return folder;
 }
 
-void WriteMelody(const std::string& folder, const std::string& name, std::size_t size) {
-    std::ofstream(folder + name, std::ios::binary) << std::string(size, 'm');
+void WriteMelody(const fs::path& folder, const std::string& name, std::size_t size) {
+    std::ofstream(folder / name, std::ios::binary) << std::string(size, 'm');
 }
 
 TEST(SavedFolderCheck, NameFilesAndMelodiesInTheirOrder) {
@@ -106,7 +107,7 @@ TEST(SavedFolderCheck, NameFilesAndMelodiesInTheirOrder) {
     };
     for (const auto& c : cases) {
         test::TempDir root;
-        const std::string folder = SavedFolder(root, c.folderName, c.identifier, c.skip);
+        const fs::path folder = SavedFolder(root, c.folderName, c.identifier, c.skip);
         for (const auto& [name, size] : c.melodies) {
             WriteMelody(folder, name, size);
         }
@@ -120,38 +121,40 @@ TEST(SavedFolderCheck, NameFilesAndMelodiesInTheirOrder) {
     }
 }
 
-TEST(SavedFolderCheck, RefusesPathsWithoutAFolderName) {
+// The last folder's name counts, whatever the folders above it are called.
+TEST(SavedFolderCheck, TheLastFolderNameCounts) {
+    for (const std::string& above : test::kProgramFolderNames) {
+        SCOPED_TRACE(above);
+        test::TempDir root(above);
+        const fs::path folder = SavedFolder(root, "IPCL00A0DE012345", "00A0DE012345");
+        EXPECT_TRUE(CheckSavedFolder(folder).setup);
+        // With its separator, as a folder chooser may give it.
+        EXPECT_EQ(CheckSavedFolder(folder / "").setup.value().folder, folder);
+        EXPECT_FALSE(CheckSavedFolder(folder / "sub").setup);
+    }
+    EXPECT_FALSE(CheckSavedFolder({}).setup);
     test::TempDir root;
-    const std::string folder = SavedFolder(root, "IPCL00A0DE012345", "00A0DE012345");
-    EXPECT_TRUE(CheckSavedFolder(folder).setup);
-    // Without the final separator, or with the name not last.
-    EXPECT_FALSE(CheckSavedFolder(folder.substr(0, folder.size() - 1)).setup);
-    EXPECT_FALSE(CheckSavedFolder(folder + "sub/").setup);
-    EXPECT_FALSE(CheckSavedFolder("").setup);
-    // "\" ends the folder as well as "/" (the path as Windows writes it).
-    EXPECT_EQ(CheckSavedFolder("C:\\kit\\IPCL00A0DE012345\\").message,
-              Sjis("指定したフォルダには無線設置データファイルがありません"));
-    // The "I" is the second byte of a double-byte character: not the name IPCL...
-    EXPECT_FALSE(CheckSavedFolder(root.directory() + "\x83IPCL00A0DE012345/").setup);
+    EXPECT_FALSE(CheckSavedFolder(SavedFolder(root, "ソIPCL00A0DE012345", "00A0DE012345")).setup);
+    EXPECT_FALSE(CheckSavedFolder(SavedFolder(root, "IPCL00A0DE01234é", "00A0DE01234é")).setup);
 }
 
 TEST(SavedFolderCheck, MelodiesListMidBeforeMidiInNameOrder) {
     test::TempDir root;
-    const std::string folder = SavedFolder(root, "IPCL0123456789AB", "0123456789AB");
+    const fs::path folder = SavedFolder(root, "IPCL0123456789AB", "0123456789AB");
     for (const char* name : {"z.midi", "b.mid", "a.MID", "c.Midi"}) {
         WriteMelody(folder, name, 10);
     }
-    fs::create_directories(folder + "folder.mid"); // a folder is no melody
+    fs::create_directories(folder / "folder.mid"); // a folder is no melody
     const auto check = CheckSavedFolder(folder);
     ASSERT_TRUE(check.setup);
-    EXPECT_EQ(check.setup->melodies, (std::vector<TransferEntry>{{"a.MID", folder + "a.MID"},
-                                                                 {"b.mid", folder + "b.mid"},
-                                                                 {"c.Midi", folder + "c.Midi"},
-                                                                 {"z.midi", folder + "z.midi"}}));
+    EXPECT_EQ(check.setup->melodies, (std::vector<TransferEntry>{{"a.MID", folder / "a.MID"},
+                                                                 {"b.mid", folder / "b.mid"},
+                                                                 {"c.Midi", folder / "c.Midi"},
+                                                                 {"z.midi", folder / "z.midi"}}));
 }
 
 TEST(SaveUpdateTransfers, SaveFetchAndSendLists) {
-    const WorkFolders folders = BuildWorkFolders("/kit/", "0123456789AB");
+    const WorkFolders folders = *BuildWorkFolders("/kit", "0123456789AB");
     EXPECT_EQ(SaveTransfers(folders, "0123456789AB"),
               (std::vector<TransferEntry>{
                   {"dat_wireless_0123456789AB.ini",
@@ -168,11 +171,12 @@ TEST(SaveUpdateTransfers, SaveFetchAndSendLists) {
         {"dat_mail_0123456789AB.ini", "/kit/DATA/dat_mail_0123456789AB.ini"}};
 
     // The saved handset's identifier names the five files on the handset.
-    const SavedSetup setup{"/saved/IPCL00A0DE012345/",
+    const SavedSetup setup{"/saved/IPCL00A0DE012345",
                            "00A0DE012345",
                            {{"ring.mid", "/saved/IPCL00A0DE012345/ring.mid"}}};
     EXPECT_EQ(
-        UpdateSendTransfers(setup, fetched, "/kit/MELODYWORK/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"),
+        UpdateSendTransfers(setup, fetched,
+                            fs::path("/kit/MELODYWORK/ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ")),
         (std::vector<TransferEntry>{
             {"dat_wireless_00A0DE012345.ini", "/kit/DATA/dat_wireless_0123456789AB.ini"},
             {"dat_mail_00A0DE012345.ini", "/kit/DATA/dat_mail_0123456789AB.ini"},
@@ -195,36 +199,42 @@ std::string Section(const char* section, const std::vector<std::string>& keys,
     return text;
 }
 
+// A save from one handset merged into another's fetched files, wherever the
+// kit lives.
 TEST(SavedSetupMergeFiles, TheFetchedFilesTakeTheSavedSettings) {
-    test::TempDir dir;
-    const std::string saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
-    const std::vector<std::string> mailKeys{"version", "UserName", "POPServer", "POPPort"};
-    const std::vector<std::string> wirelessKeys{
-        "version",          "wireless[0].ssid",         "wireless[19].passkey",
-        "wireless.DatRate", "wireless.ScanChannel[13]", "wireless.WirelessPort"};
-    std::ofstream(saved + "dat_mail_00A0DE012345.ini", std::ios::binary)
-        << Section("Mail", mailKeys, "saved");
-    std::ofstream(saved + "dat_wireless_00A0DE012345.ini", std::ios::binary)
-        << Section("Wireless", wirelessKeys, "saved");
-    const std::vector<TransferEntry> fetched{
-        {"", (dir.path() / "dat_wireless_0123456789AB.ini").string()},
-        {"", (dir.path() / "dat_mail_0123456789AB.ini").string()}};
-    dir.Write("dat_wireless_0123456789AB.ini",
-              "; the handset's own\r\n" + Section("Wireless", wirelessKeys, "own"));
-    dir.Write("dat_mail_0123456789AB.ini", Section("Mail", mailKeys, "own") + "[Other]\r\nx=1\r\n");
+    for (const std::string& programFolder : test::kProgramFolderNames) {
+        SCOPED_TRACE(programFolder);
+        test::TempDir dir(programFolder);
+        const fs::path saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
+        const std::vector<std::string> mailKeys{"version", "UserName", "POPServer", "POPPort"};
+        const std::vector<std::string> wirelessKeys{
+            "version",          "wireless[0].ssid",         "wireless[19].passkey",
+            "wireless.DatRate", "wireless.ScanChannel[13]", "wireless.WirelessPort"};
+        std::ofstream(saved / "dat_mail_00A0DE012345.ini", std::ios::binary)
+            << Section("Mail", mailKeys, "saved");
+        std::ofstream(saved / "dat_wireless_00A0DE012345.ini", std::ios::binary)
+            << Section("Wireless", wirelessKeys, "saved");
+        const std::vector<TransferEntry> fetched{{"", dir.path() / "dat_wireless_0123456789AB.ini"},
+                                                 {"", dir.path() / "dat_mail_0123456789AB.ini"}};
+        dir.Write("dat_wireless_0123456789AB.ini",
+                  "; the handset's own\r\n" + Section("Wireless", wirelessKeys, "own"));
+        dir.Write("dat_mail_0123456789AB.ini",
+                  Section("Mail", mailKeys, "own") + "[Other]\r\nx=1\r\n");
 
-    const auto setup = CheckSavedFolder(saved).setup;
-    ASSERT_TRUE(setup);
-    const auto merged = MergeSavedSetup(*setup, fetched);
-    ASSERT_TRUE(merged);
-    ASSERT_TRUE(WriteMergedSetup(*merged, fetched));
-    EXPECT_EQ(dir.Read("dat_mail_0123456789AB.ini"),
-              "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=saved\r\n"
-              "[Other]\r\nx=1\r\n");
-    EXPECT_EQ(dir.Read("dat_wireless_0123456789AB.ini"),
-              "; the handset's own\r\n[Wireless]\r\nversion=saved\r\nwireless[0].ssid=own\r\n"
-              "wireless[19].passkey=own\r\nwireless.DatRate=saved\r\n"
-              "wireless.ScanChannel[13]=saved\r\nwireless.WirelessPort=saved\r\n");
+        const auto setup = CheckSavedFolder(saved).setup;
+        ASSERT_TRUE(setup);
+        const auto merged = MergeSavedSetup(*setup, fetched);
+        ASSERT_TRUE(merged);
+        ASSERT_TRUE(WriteMergedSetup(*merged, fetched));
+        EXPECT_EQ(dir.Read("dat_mail_0123456789AB.ini"),
+                  "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=saved\r\n"
+                  "[Other]\r\nx=1\r\n");
+        EXPECT_EQ(dir.Read("dat_wireless_0123456789AB.ini"),
+                  "; the handset's own\r\n[Wireless]\r\nversion=saved\r\nwireless[0].ssid=own\r\n"
+                  "wireless[19].passkey=own\r\nwireless.DatRate=saved\r\n"
+                  "wireless.ScanChannel[13]=saved\r\nwireless.WirelessPort=saved\r\n");
+        EXPECT_EQ(dir.MadeOutside(), std::vector<fs::path>{});
+    }
 }
 
 TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
@@ -239,7 +249,7 @@ TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
     };
     for (const auto& c : cases) {
         test::TempDir dir;
-        const std::string saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
+        const fs::path saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
         const auto setup = CheckSavedFolder(saved).setup;
         ASSERT_TRUE(setup);
         const std::string wireless = "[Wireless]\r\nwireless.DatRate=3\r\n";
@@ -247,8 +257,8 @@ TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
         if (c.fetchedMail) {
             dir.Write("m.ini", *c.fetchedMail);
         }
-        const std::vector<TransferEntry> fetched{{"", (dir.path() / "w.ini").string()},
-                                                 {"", (dir.path() / "m.ini").string()}};
+        const std::vector<TransferEntry> fetched{{"", dir.path() / "w.ini"},
+                                                 {"", dir.path() / "m.ini"}};
         const auto merged = MergeSavedSetup(*setup, fetched);
         EXPECT_EQ(merged.has_value(), c.readable) << c.what;
         if (merged) {
@@ -269,7 +279,7 @@ TEST(HandsetFolderSave, AFailedSaveLeavesTheEarlierOneAndASuccessReplacesIt) {
     std::ofstream(folder / "dat_sys_0123456789AB.ini") << "earlier";
     std::ofstream(folder / "old.mid") << "a melody the handset no longer has";
 
-    HandsetFolderSave failed(folder.string() + "/");
+    HandsetFolderSave failed(folder / "");
     ASSERT_TRUE(failed.Begin());
     EXPECT_TRUE(fs::is_empty(folder)) << "the new save starts empty";
     std::ofstream(folder / "dat_wireless_0123456789AB.ini") << "partial";

@@ -18,41 +18,49 @@ using Then = ExchangeReaction::Then;
 class SettingsExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session_.programDirectory = dir_.directory();
+        session_.programDirectory = dir_.path();
         session_.handsetIdentifier = "0123456789AB";
-        session_.folders = BuildWorkFolders(session_.programDirectory, "0123456789AB");
+        session_.folders = *BuildWorkFolders(session_.programDirectory, "0123456789AB");
     }
     test::TempDir dir_;
     LinkSession session_;
 };
 
+// In every folder the kit may live in, the files are named below it and its
+// work folder is made there, nowhere else.
 TEST_F(SettingsExchangeTest, OpeningNamesTheFilesInTheirFolderAndMakesIt) {
-    struct Case {
-        ExchangeFolder folder;
-        std::vector<DataFile> files;
-        const char* folderName;
-        std::vector<std::string> names;
-    };
-    const Case cases[] = {
-        {ExchangeFolder::Data, {DataFile::Wireless}, "DATA", {"dat_wireless_0123456789AB.ini"}},
-        {ExchangeFolder::TelBook, {DataFile::Tel}, "TELBOOK", {"dat_tel_0123456789AB.ini"}},
-        {ExchangeFolder::Data,
-         {DataFile::Wireless, DataFile::Mail},
-         "DATA",
-         {"dat_wireless_0123456789AB.ini", "dat_mail_0123456789AB.ini"}},
-    };
-    for (const auto& c : cases) {
-        session_.transfers.count = 9; // a list left by an earlier transfer
-        SettingsExchange exchange({c.files, c.folder, 3, "", ""});
-        ASSERT_TRUE(exchange.Open(session_)) << c.folderName;
-        EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / c.folderName));
-        ASSERT_EQ(session_.transfers.count, c.names.size());
-        for (std::size_t i = 0; i < c.names.size(); ++i) {
-            EXPECT_EQ(session_.transfers.names[i], c.names[i]);
-            EXPECT_EQ(session_.transfers.paths[i],
-                      dir_.directory() + c.folderName + dir_.directory().back() + c.names[i]);
-            EXPECT_EQ(exchange.PathOf(c.files[i]), session_.transfers.paths[i]);
+    for (const std::string& programFolder : test::kProgramFolderNames) {
+        SCOPED_TRACE(programFolder);
+        test::TempDir dir(programFolder);
+        session_.programDirectory = dir.path();
+        session_.folders = *BuildWorkFolders(dir.path(), "0123456789AB");
+        struct Case {
+            ExchangeFolder folder;
+            std::vector<DataFile> files;
+            const char* folderName;
+            std::vector<std::string> names;
+        };
+        const Case cases[] = {
+            {ExchangeFolder::Data, {DataFile::Wireless}, "DATA", {"dat_wireless_0123456789AB.ini"}},
+            {ExchangeFolder::TelBook, {DataFile::Tel}, "TELBOOK", {"dat_tel_0123456789AB.ini"}},
+            {ExchangeFolder::Data,
+             {DataFile::Wireless, DataFile::Mail},
+             "DATA",
+             {"dat_wireless_0123456789AB.ini", "dat_mail_0123456789AB.ini"}},
+        };
+        for (const auto& c : cases) {
+            session_.transfers.count = 9; // a list left by an earlier transfer
+            SettingsExchange exchange({c.files, c.folder, 3, "", ""});
+            ASSERT_TRUE(exchange.Open(session_)) << c.folderName;
+            EXPECT_TRUE(std::filesystem::is_directory(dir.path() / c.folderName));
+            ASSERT_EQ(session_.transfers.count, c.names.size());
+            for (std::size_t i = 0; i < c.names.size(); ++i) {
+                EXPECT_EQ(session_.transfers.names[i], c.names[i]);
+                EXPECT_EQ(session_.transfers.paths[i], dir.path() / c.folderName / c.names[i]);
+                EXPECT_EQ(exchange.PathOf(c.files[i]), session_.transfers.paths[i]);
+            }
         }
+        EXPECT_EQ(dir.MadeOutside(), std::vector<std::filesystem::path>{});
     }
 }
 

@@ -3,6 +3,7 @@
 // A fake link for driving the link engine: it records what the engine does to
 // the link, runs the four timers on virtual time and collects the results.
 
+#include "common/platform/path_text.h"
 #include "cordivo/link/link_engine.h"
 
 #include <array>
@@ -68,18 +69,21 @@ public:
         sent.push_back(command);
         return failingSends.count(command.code) == 0;
     }
-    bool RunTransferProgram(BodyDirection direction, const std::string& path) override {
+    bool RunTransferProgram(BodyDirection direction, const std::filesystem::path& path) override {
         calls.push_back((direction == BodyDirection::FromHandset ? "program <" : "program >") +
-                        path);
+                        PathToUtf8(path));
         return programSucceeds;
     }
-    bool FtpTransfer(FtpDirection direction, const std::string& name, const std::string&) override {
+    bool FtpTransfer(FtpDirection direction, const std::string& name,
+                     const std::filesystem::path&) override {
         static const char* const kNames[] = {"get ", "put ", "rm "};
         calls.push_back("ftp " + std::string(kNames[static_cast<int>(direction)]) + name);
         return ftpSucceeds;
     }
     void Pause(std::chrono::milliseconds period) override { now += period.count(); }
-    void RemoveLocalFile(const std::string& path) override { calls.push_back("delete " + path); }
+    void RemoveLocalFile(const std::filesystem::path& path) override {
+        calls.push_back("delete " + PathToUtf8(path));
+    }
 
     void Start(LinkTimer timer, std::chrono::milliseconds period) override {
         auto& deadline = deadlines_[static_cast<std::size_t>(timer)];

@@ -1,3 +1,4 @@
+#include "common/platform/path_text.h"
 #include "cordivo/link/link_engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/cordivo_link/fake_link.h"
@@ -19,7 +20,7 @@ class LinkEngineTest : public ::testing::Test {
 protected:
     void Make(LinkFlavor flavor) {
         flavor_ = flavor;
-        session_.programDirectory = dir_.directory();
+        session_.programDirectory = dir_.path();
         engine_ = std::make_unique<LinkEngine>(
             flavor, link_, link_, link_, session_, LinkTimings::For(flavor),
             [this](std::string_view line) { trace_.emplace_back(line); });
@@ -29,7 +30,7 @@ protected:
         session_.transfers.count = names.size();
         for (std::size_t i = 0; i < names.size(); ++i) {
             session_.transfers.names[i] = names[i];
-            session_.transfers.paths[i] = dir_.directory() + names[i];
+            session_.transfers.paths[i] = dir_.path() / names[i];
         }
     }
 
@@ -285,9 +286,7 @@ TEST_F(LinkEngineTest, LoginNamesTheWorkFoldersAndStartsHealthChecks) {
     Make(kSerial);
     Reach(S::Connected);
     EXPECT_EQ(session_.handsetIdentifier, "0123456789AB");
-    // Below the program directory, ending with its separator.
-    EXPECT_EQ(session_.folders.handsetFolder,
-              dir_.directory() + "IPCL0123456789AB" + dir_.directory().back());
+    EXPECT_EQ(session_.folders.handsetFolder, dir_.path() / "IPCL0123456789AB");
     EXPECT_TRUE(link_.Running(LinkTimer::HealthInterval));
     EXPECT_FALSE(link_.Running(LinkTimer::Reply));
 }
@@ -373,10 +372,10 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
         const TransferList& transfers = session_.transfers;
         ASSERT_EQ(transfers.count, 6u);
         EXPECT_EQ(transfers.melodyCount, 5u);
-        const std::string folder =
+        const std::filesystem::path& folder =
             kind == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
-        EXPECT_EQ(transfers.paths[5], folder + "m5.mld");
-        EXPECT_EQ(transfers.melodyPaths[0], folder + "m1.mld");
+        EXPECT_EQ(transfers.paths[5], folder / "m5.mld");
+        EXPECT_EQ(transfers.melodyPaths[0], folder / "m1.mld");
         for (std::size_t i = 0; i < 6; ++i) {
             ASSERT_EQ(engine_->state(), S::FetchWait);
             engine_->OnMessage(Reply(Command::FetchReady));
@@ -394,7 +393,7 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
                                          "m4.mld", "m5.mld"));
         // Each body moves with the port closed and is followed by the confirmation wait.
         EXPECT_EQ(link_.calls[2], "close");
-        EXPECT_EQ(link_.calls[3], "program <" + transfers.paths[0]);
+        EXPECT_EQ(link_.calls[3], "program <" + PathToUtf8(transfers.paths[0]));
         EXPECT_EQ(link_.calls[4], "open");
     }
 }
@@ -428,7 +427,7 @@ TEST_F(LinkEngineTest, NamesThatWouldLeaveTheKitFoldersAreRefused) {
         EXPECT_TRUE(session_.folders.handsetFolder.empty());
     }
     // A double-byte character whose second byte is 0x5C is not a separator.
-    EXPECT_TRUE(IsSafeHandsetName("\x83\x5C.mld"));
+    EXPECT_TRUE(IsSafeFileName("\x83\x5C.mld"));
 }
 
 TEST_F(LinkEngineTest, MoreMelodiesThanTheListHoldsAreRefused) {
@@ -502,7 +501,8 @@ TEST_F(LinkEngineTest, LanCleansUpAnAbandonedReceiveAndSend) {
     engine_->OnMessage(Reply(Command::FetchReady));
     link_.Forget();
     engine_->OnMessage(Reply(Command::FetchDone, false, 8));
-    EXPECT_THAT(link_.calls, ElementsAre("ftp rm a.ini", "delete " + session_.transfers.paths[0]));
+    EXPECT_THAT(link_.calls,
+                ElementsAre("ftp rm a.ini", "delete " + PathToUtf8(session_.transfers.paths[0])));
     EXPECT_THAT(link_.results, ElementsAre("RECEIVE 0 8"));
 
     link_.Forget();
@@ -537,13 +537,20 @@ TEST_F(LinkEngineTest, EveryDispatchIsTracedWithStateBeforeAndAfter) {
 }
 
 TEST(WorkFolders, NamedAfterProgramDirectoryAndHandset) {
-    const WorkFolders windows = BuildWorkFolders("C:\\tools\\", "0123456789AB");
-    EXPECT_EQ(windows.handsetFolder, "C:\\tools\\IPCL0123456789AB\\");
-    EXPECT_EQ(windows.melodyWorkFolder, "C:\\tools\\MELODYWORK\\");
-    const WorkFolders posix = BuildWorkFolders("/opt/kit/", "0123456789AB");
-    EXPECT_EQ(posix,
-              (WorkFolders{"/opt/kit/", "/opt/kit/TELBOOK/", "/opt/kit/DATA/", "/opt/kit/MELODY/",
-                           "/opt/kit/MELODYWORK/", "/opt/kit/IPCL0123456789AB/"}));
+    namespace fs = std::filesystem;
+    for (const std::string& folder : test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        const fs::path program = fs::path("/opt") / PathFromUtf8(folder);
+        EXPECT_EQ(BuildWorkFolders(program, "0123456789AB"),
+                  (WorkFolders{program, program / "TELBOOK", program / "DATA", program / "MELODY",
+                               program / "MELODYWORK", program / "IPCL0123456789AB"}));
+    }
+#if defined(_WIN32)
+    EXPECT_EQ(PathToUtf8(BuildWorkFolders("C:\\tools\\", "0123456789AB")->handsetFolder),
+              "C:\\tools\\IPCL0123456789AB");
+#endif
+    EXPECT_FALSE(BuildWorkFolders("/opt/kit", "../x"));
+    EXPECT_FALSE(BuildWorkFolders("/opt/kit", "\x83")); // not CP932 text
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/qt/qt_text.h"
 #include "cordivo/transport/transfer_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,8 +35,8 @@ TEST(TransferProgram, OnlyExitCodeOneIsSuccess) {
         EXPECT_EQ(RunTransferProgram(program, QStringLiteral("COM3"), QStringLiteral("/x")),
                   cases[i].success);
     }
-    EXPECT_FALSE(RunTransferProgram(QString::fromStdString((dir.path() / "missing").string()),
-                                    QStringLiteral("COM3"), QStringLiteral("/x")));
+    EXPECT_FALSE(RunTransferProgram(ToQString(dir.path() / "missing"), QStringLiteral("COM3"),
+                                    QStringLiteral("/x")));
 }
 
 TEST(TransferProgram, GetsPortAndPathAsTheyAreWithoutAShell) {

@@ -19,6 +19,9 @@ TEST(CliOptions, AcceptsAndRejects) {
         {"search --json", true},
         {"--settings /tmp/x.ini search --json", true},
         {"search --verbose", true},
+        {"search --json --with-passwords", true},
+        {"search --with-passwords", true},
+        {"diagram --with-passwords", false},
         {"--verbose ipchange --mac 0080451200A1 --dhcp", true},
         {"ipchange --mac 0080451200A1 --dhcp", true},
         {"ipchange --mac 0080451200a1 --ip 10.0.0.5 --mask 255.255.255.0", true},
@@ -52,6 +55,8 @@ TEST(CliOptions, AcceptsAndRejects) {
     EXPECT_EQ(fixed.options->gateway, "0.0.0.0"); // an empty gateway is sent as 0.0.0.0
     EXPECT_FALSE(fixed.options->verbose);
     EXPECT_TRUE(ParseOptions(Words("search --json --verbose")).options->verbose);
+    EXPECT_FALSE(ParseOptions(Words("search --json")).options->withPasswords);
+    EXPECT_TRUE(ParseOptions(Words("search --with-passwords --json")).options->withPasswords);
     const auto japanese = ParseOptions(
         Words("save --ip 10.0.0.5 --kind ST --user admin --password pw --file 倉庫.txt"));
     EXPECT_EQ(japanese.options->file, "\x91\x71\x8C\xC9.txt"); // sent as CP932
@@ -87,16 +92,22 @@ TEST(DeviceListOutput, JsonAndPlainTexts) {
     d.systemName = kit::Sjis("会議室\"AP\"");
     d.signal = kSignalOutOfRange;
     d.bandFlags = 0x0500;
-    EXPECT_EQ(JsonArray({}), "[]\n");
-    EXPECT_EQ(
-        JsonArray({d}),
+    d.user = "admin";
+    d.password = "secret";
+    EXPECT_EQ(JsonArray({}, Passwords::Left), "[]\n");
+    const std::string head =
         "[\n  {\"kind\": 1, \"kindName\": \"AP\", \"bands\": \"a g\", \"mac\": \"0080451200a1\", "
         "\"dhcp\": \"\", \"ip\": \"10.0.0.1\", \"mask\": \"\", \"gateway\": \"\", "
         "\"systemName\": \"会議室\\\"AP\\\"\", \"ssidA\": \"\", \"ssidBG\": \"\", "
-        "\"mainUnit\": \"\", \"password\": \"\", \"user\": \"\", \"signal\": 3, "
-        "\"version\": \"\"}\n]\n");
-    EXPECT_EQ(PlainLines({d}),
-              "a g\t10.0.0.1\t0080451200a1\t会議室\"AP\"\t\t\t圏外\tAP\t\t\t\t\t\t\t\n");
+        "\"mainUnit\": \"\", ";
+    const std::string tail = "\"user\": \"admin\", \"signal\": 3, \"version\": \"\"}\n]\n";
+    const std::string line =
+        "a g\t10.0.0.1\t0080451200a1\t会議室\"AP\"\t\t\t圏外\tAP\t\t\t\t\t\tadmin\t";
+    // The console password only when asked for (--with-passwords).
+    EXPECT_EQ(JsonArray({d}, Passwords::Left), head + tail);
+    EXPECT_EQ(JsonArray({d}, Passwords::Shown), head + "\"password\": \"secret\", " + tail);
+    EXPECT_EQ(PlainLines({d}, Passwords::Left), line + "\n");
+    EXPECT_EQ(PlainLines({d}, Passwords::Shown), line + "secret\n");
 }
 
 } // namespace

@@ -44,14 +44,17 @@ TEST(CommandLine, DiagramAutoregAndAcl) {
 TEST(DiagramCommand, PrintsThePageTextOrTheFailure) {
     struct Case {
         const char* name;
+        bool firstBandOk;
         bool secondBandOk;
-        std::string out;
         std::string err;
         int exitCode;
     };
     const Case cases[] = {
-        {"both bands", true, "", "", 0},
-        {"no access point", false, "", "106 対象装置との接続を確認してください。\n", 1},
+        {"both bands", true, true, "", 0},
+        // Band 802.11b/g has no access point to ask: shown as one without lists.
+        {"single-band access points only", true, false, "", 0},
+        {"no access point in either band", false, false,
+         "106 対象装置との接続を確認してください。\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +65,9 @@ TEST(DiagramCommand, PrintsThePageTextOrTheFailure) {
         EXPECT_EQ(std::get<DiagramRequest>(step.posts[0]->request).band, 1);
         err.str("");
         auto band = MessageBlock::Make(code::ResultOf(code::kStartDiagram));
-        band->ok = true;
-        band->text = kit::Sjis("<MU01>\r\n");
+        band->ok = c.firstBandOk;
+        band->messageId = c.firstBandOk ? 0 : 106;
+        band->text = c.firstBandOk ? kit::Sjis("<MU01>\r\n") : "";
         step = session.OnResult(*band);
         ASSERT_EQ(step.posts.size(), 1U);
         EXPECT_EQ(std::get<DiagramRequest>(step.posts[0]->request).band, 2);

@@ -143,6 +143,13 @@ TEST(EncryptSession, ExitCodesAndMessages) {
          1,
          "10.0.0.31 ST NG\n10.0.0.21 AP -\n",
          Message(118)},
+        {"a device of kind -- is not set: its line is -",
+         MakeOptions(Band::A, EncryptionChoice::None, {"10.0.0.9", "10.0.0.21"}),
+         {Device(kKindAccessPoint, "10.0.0.21"), Device(0, "10.0.0.9")},
+         {{true, 0}},
+         1,
+         "10.0.0.21 AP OK\n10.0.0.9 -- -\n",
+         "skyvane-cli: 10.0.0.9 is not set: its kind is --\n"},
         {"key refused before the search",
          MakeOptions(Band::A, EncryptionChoice::Wep64, {"10.0.0.31"}, "012345678\r"),
          kDualBand,
@@ -194,6 +201,87 @@ TEST(EncryptSession, ExitCodesAndMessages) {
         EXPECT_NE(run.err.str().find(c.err), std::string::npos) << c.name << ": " << run.err.str();
     }
 }
+
+// A batch of W > 1 driven by events: a device's result ("10.0.0.41 ok",
+// "10.0.0.41 ng 107") for a block the session posted, or the restart
+// confirmation's ("confirm ok", "confirm ng 106 10.0.0.42": the IPs not seen).
+struct ParallelCase {
+    const char* name;
+    std::vector<std::string> events;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class ParallelEncrypt : public ::testing::TestWithParam<ParallelCase> {};
+
+// Each row is printed once, with its final outcome: an access point's line
+// waits for the confirmation of its restart.
+TEST_P(ParallelEncrypt, PrintsEachRowOnceWhenItsOutcomeIsFinal) {
+    const ParallelCase& c = GetParam();
+    std::ostringstream out, err;
+    EncryptSession session(
+        MakeOptions(Band::A, EncryptionChoice::None, {"10.0.0.41", "10.0.0.42", "10.0.0.31"}), out,
+        err, [] { return 0U; }, 3);
+    ASSERT_EQ(session.Begin().posts.size(), 1U);
+    SessionStep step = session.OnResult(*SearchFound(kStationAndDualBand));
+    std::vector<MessageBlockPtr> outBlocks;
+    const auto take = [&](SessionStep& s) {
+        for (MessageBlockPtr& block : s.posts)
+            outBlocks.push_back(std::move(block));
+    };
+    take(step);
+    EXPECT_EQ(outBlocks.size(), 1U) << "the station goes out alone";
+    for (const std::string& event : c.events) {
+        ASSERT_FALSE(step.exitCode) << event;
+        const auto words = Words(event);
+        const bool confirm = words[0] == "confirm";
+        const std::uint32_t start = confirm ? code::kStartRestartConfirm : code::kStartEncryption;
+        // The event answers a block that is out.
+        const auto posted = std::find_if(outBlocks.begin(), outBlocks.end(), [&](const auto& b) {
+            return b->code == start &&
+                   (confirm || std::get<ConsoleRequest>(b->request).ip == words[0]);
+        });
+        ASSERT_NE(posted, outBlocks.end()) << event;
+        outBlocks.erase(posted);
+        auto result = BatchResult(start, confirm ? "" : words[0], words[1] == "ok",
+                                  words.size() > 2 ? std::stoi(words[2]) : 0);
+        for (std::size_t i = 3; confirm && i < words.size(); ++i)
+            result->devices.push_back(Device(kKindDualBandAccessPoint, words[i]));
+        step = session.OnResult(*result);
+        take(step);
+    }
+    EXPECT_EQ(step.exitCode, c.exitCode);
+    EXPECT_TRUE(outBlocks.empty());
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParallelEncrypt,
+    ::testing::Values(ParallelCase{"AllSeen",
+                                   {"10.0.0.31 ok", "10.0.0.42 ok", "10.0.0.41 ok", "confirm ok"},
+                                   0,
+                                   "10.0.0.31 ST OK\n10.0.0.42 AP2 OK\n10.0.0.41 AP2 OK\n",
+                                   ""},
+                      ParallelCase{"OneNotSeenIsPrintedOnceAsNg",
+                                   {"10.0.0.31 ok", "10.0.0.41 ok", "10.0.0.42 ok",
+                                    "confirm ng 106 10.0.0.42"},
+                                   1,
+                                   "10.0.0.31 ST OK\n10.0.0.41 AP2 OK\n10.0.0.42 AP2 NG\n",
+                                   Message(106)},
+                      ParallelCase{"CancelDuringTheConfirmationMarksTheUnseenNg",
+                                   {"10.0.0.31 ok", "10.0.0.41 ok", "10.0.0.42 ok",
+                                    "confirm ng 118 10.0.0.41 10.0.0.42"},
+                                   1,
+                                   "10.0.0.31 ST OK\n10.0.0.41 AP2 NG\n10.0.0.42 AP2 NG\n",
+                                   Message(118)},
+                      ParallelCase{"AFailedAccessPointStopsTheBatchTheOtherIsNotWaitedFor",
+                                   {"10.0.0.31 ng 107", "10.0.0.41 ok", "10.0.0.42 ng 105"},
+                                   1,
+                                   "10.0.0.31 ST NG\n10.0.0.42 AP2 NG\n10.0.0.41 AP2 OK\n",
+                                   Message(105)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace skyvane::cli

@@ -5,7 +5,9 @@
 #include "session_driver.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/options_session.h"
+#include "tests/support/command_words.h"
 #include "tests/support/device_records.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -43,19 +45,27 @@ TEST(OptionsCommandLine, AcceptsAndRejects) {
         EXPECT_EQ(parsed.options.has_value(), c.ok) << c.line << ": " << parsed.error;
     }
 
-    const auto update = ParseOptions(Words("options update --file /saves/倉/AP1.txt "
-                                           "--select 10.0.0.2,10.0.0.1,10.0.0.2"));
-    ASSERT_TRUE(update.options);
-    EXPECT_EQ(update.options->command, Options::Command::Options);
-    EXPECT_EQ(update.options->optionsBatch,
-              (OptionsCommand{OptionsCommand::Batch::Update,
-                              {"AP1.txt", kit::Sjis("/saves/倉/AP1.txt")},
-                              {"10.0.0.2", "10.0.0.1"}}));
+    // The folders may have any name; the file's own name is CP932 text.
+    for (const std::string& folder : kit::test::kProgramFolderNames) {
+        SCOPED_TRACE(folder);
+        const auto update =
+            ParseOptions({"options", "update", "--file", "/saves/" + folder + "/倉.txt", "--select",
+                          "10.0.0.2,10.0.0.1,10.0.0.2"});
+        ASSERT_TRUE(update.options) << update.error;
+        EXPECT_EQ(update.options->command, Options::Command::Options);
+        EXPECT_EQ(update.options->optionsBatch,
+                  (OptionsCommand{
+                      OptionsCommand::Batch::Update,
+                      {kit::Sjis("倉.txt"), kit::PathFromUtf8("/saves/" + folder + "/倉.txt")},
+                      {"10.0.0.2", "10.0.0.1"}}));
+    }
+    EXPECT_FALSE(
+        ParseOptions(Words("options update --file /saves/café.txt --select 10.0.0.1")).options)
+        << "a name the devices cannot be told";
     // A relative path is taken from the current folder, as a file dialog gives it.
     const auto relative = ParseOptions(Words("options firmware --file v.ipc --select 10.0.0.1"));
     ASSERT_TRUE(relative.options);
-    EXPECT_EQ(relative.options->optionsBatch.file.path,
-              (std::filesystem::current_path() / "v.ipc").string());
+    EXPECT_EQ(relative.options->optionsBatch.file.path, std::filesystem::current_path() / "v.ipc");
 }
 
 using skyvane::test::Device;
@@ -72,8 +82,8 @@ struct SessionRun {
     SessionRun(OptionsCommand command, std::optional<int> cordivoExit)
         : session(
               std::move(command), Settings(),
-              [this, cordivoExit](const std::vector<std::string>& arguments) {
-                  cordivo.push_back(arguments);
+              [this, cordivoExit](const kit::CommandArguments& arguments) {
+                  cordivo.push_back(kit::test::CommandWords(arguments));
                   postedBeforeCordivo.push_back(posted.size());
                   return cordivoExit;
               },
@@ -112,7 +122,7 @@ struct SessionRun {
 
 OptionsCommand Command(OptionsCommand::Batch batch, std::vector<std::string> ips,
                        std::string name = {}) {
-    return {batch, {name, "/saves/" + name}, std::move(ips)};
+    return {batch, {name, kit::PathFromUtf8("/saves/" + name)}, std::move(ips)};
 }
 
 TEST(OptionsSession, SaveRunsHandsetsThroughCordivoFirst) {
@@ -213,11 +223,11 @@ TEST(OptionsSession, HandsetsGetTheFullPathInModesTwoAndFour) {
         Command(OptionsCommand::Batch::Update, {"10.0.0.51"}, "dat_sys_0123456789AB.ini"), 1);
     EXPECT_EQ(update.Go(), 0);
     EXPECT_EQ(update.cordivo, (std::vector<std::vector<std::string>>{
-                                  {"4", "10.0.0.51", "/saves/dat_sys_0123456789AB.ini"}}));
+                                  {"4", "10.0.0.51", "path:/saves/dat_sys_0123456789AB.ini"}}));
     SessionRun program(Command(OptionsCommand::Batch::Firmware, {"10.0.0.51"}, "v2.ipc"), 1);
     EXPECT_EQ(program.Go(), 0);
     EXPECT_EQ(program.cordivo, (std::vector<std::vector<std::string>>{
-                                   {"2", "10.0.0.51", "/saves/v2.ipc", "v2.ipc"}}));
+                                   {"2", "10.0.0.51", "path:/saves/v2.ipc", "v2.ipc"}}));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "common/text/cp932.h"
-#include "skyvane/console/program_file.h"
 #include "skyvane/console/save_file_format.h"
 #include "skyvane/console/setting_key_table.h"
 
@@ -177,16 +176,6 @@ TEST(SaveFileFormat, CommandSectionOfEachKind) {
     EXPECT_EQ(ReadCommandSection("APST_V100\nAPST_V100\n", 1), List{});
     EXPECT_EQ(ReadCommandSection("AP_V200\nget ssid\n", 1), std::nullopt);
     EXPECT_EQ(ReadCommandSection("APST_V100\n" + std::string(1022, 'x'), 2), std::nullopt);
-}
-
-TEST(ProgramFile, OnlyPlainNamesInTheProgramFolder) {
-    const std::filesystem::path dir = "/opt/kit";
-    EXPECT_EQ(ProgramFilePath(dir, "AP0080451200a1.txt"), dir / "AP0080451200a1.txt");
-    // 0x83 0x5C is one character whose second byte looks like a backslash.
-    EXPECT_TRUE(ProgramFilePath(dir, kit::Sjis("ソ.txt")).has_value());
-    for (const std::string bad :
-         {"", ".", "..", "../AP.txt", "sub/AP.txt", "sub\\AP.txt", "C:AP.txt", "/etc/passwd"})
-        EXPECT_EQ(ProgramFilePath(dir, bad), std::nullopt) << bad;
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 // IP is their number) with a restarting console request; "s" rows are
 // stations. An event is a device's result ("3 ok", "3 ng 107"), or the
 // confirmation's result ("confirm ok", "confirm ng 106 2 5": the IPs not seen).
-// The trace names the posts, marks and outcomes in order.
+// The trace names the marks ("OK 3", "NG 3 107"), posts and outcomes in order.
 struct ParallelCase {
     const char* name;
     std::size_t width;
@@ -43,10 +43,10 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 void Trace(const BatchStep& step, std::vector<std::string>& trace) {
-    if (step.mark)
-        trace.push_back((step.ok ? "OK " : "NG ") + step.mark->ip);
-    for (const BatchRow& row : step.confirmedNg)
-        trace.push_back("NG " + row.ip);
+    for (const BatchMark& mark : step.marks) {
+        trace.push_back(mark.ok ? "OK " + mark.row.ip
+                                : "NG " + mark.row.ip + " " + std::to_string(mark.messageId));
+    }
     for (const BatchPost& post : step.posts) {
         if (post.block->code == code::kStartRestartConfirm) {
             std::string text = "confirm";
@@ -123,56 +123,75 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Three start, each end refills in list order whatever order they
         // end in; no block waits; one confirmation at the end looks for all
-        // seven (in the order their blocks ended).
+        // seven (in the order their blocks ended) and marks them.
         ParallelCase{"ThreeOverSevenRefillInListOrder",
                      3,
                      kSeven,
                      code::kStartEncryption,
                      {"2 ok", "1 ok", "4 ok", "3 ok", "6 ok", "5 ok", "7 ok", "confirm ok"},
-                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "OK 2", "post 4 wait=0",
-                      "OK 1", "post 5 wait=0", "OK 4", "post 6 wait=0", "OK 3", "post 7 wait=0",
-                      "OK 6", "OK 5", "OK 7", "confirm 2 1 4 3 6 5 7", "finished"}},
+                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "post 4 wait=0",
+                      "post 5 wait=0", "post 6 wait=0", "post 7 wait=0", "confirm 2 1 4 3 6 5 7",
+                      "OK 2", "OK 1", "OK 4", "OK 3", "OK 6", "OK 5", "OK 7", "finished"}},
+        // A station is reached over an access point's radio: at any width,
+        // every station ends before the first access point starts.
+        ParallelCase{"StationsEndBeforeTheFirstAccessPoint",
+                     10,
+                     {"s1", "s2", "3", "4"},
+                     code::kStartEncryption,
+                     {"s2 ok", "s1 ng 107", "4 ok", "3 ok", "confirm ok"},
+                     {"post s1 wait=0", "post s2 wait=0", "OK s2", "NG s1 107", "post 3 wait=0",
+                      "post 4 wait=0", "confirm 4 3", "OK 4", "OK 3", "finished"}},
+        ParallelCase{"AnAccessPointWaitsForTheLastStationDespiteAFreePlace",
+                     2,
+                     {"s1", "s2", "s3", "4"},
+                     code::kStartRestoreSettings,
+                     {"s1 ok", "s2 ok", "s3 ok", "4 ok", "confirm ok"},
+                     {"post s1 wait=0", "post s2 wait=0", "OK s1", "post s3 wait=0", "OK s2",
+                      "OK s3", "post 4 wait=0", "confirm 4", "OK 4", "finished"}},
         // A stopping failure while three run: nothing more starts, the two
-        // others end and are marked, then the batch stops with the failure.
+        // others end, then the batch stops with the failure; the access
+        // point that restarted is not waited for.
         ParallelCase{"StopWhileThreeRunStartsNothingMore",
                      3,
                      kSeven,
                      code::kStartEncryption,
                      {"2 ng 107", "1 ok", "3 ng 105"},
-                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "NG 2", "OK 1", "NG 3",
-                      "stopped 107 -4 -5 -6 -7"}},
+                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "NG 2 107", "NG 3 105",
+                      "OK 1", "stopped 107 -4 -5 -6 -7"}},
         // The one cancel reaches every running block; each reports 118.
         ParallelCase{"CancelCancelsAllRunning",
                      3,
                      {"s1", "s2", "s3", "s4"},
                      code::kStartEncryption,
                      {"s3 ng 118", "s1 ng 118", "s2 ng 118"},
-                     {"post s1 wait=0", "post s2 wait=0", "post s3 wait=0", "NG s3", "NG s1",
-                      "NG s2", "stopped 118 -s4"}},
+                     {"post s1 wait=0", "post s2 wait=0", "post s3 wait=0", "NG s3 118",
+                      "NG s1 118", "NG s2 118", "stopped 118 -s4"}},
         // Only successful access points are looked for; unseen ones are NG
         // with 106, and an access point's 106 stops the batch as it does
         // one at a time.
         ParallelCase{"UnseenAfterTheRestartAreNg",
                      2,
-                     {"1", "s2", "3", "4"},
+                     {"1", "2", "3"},
                      code::kStartRestoreSettings,
-                     {"1 ok", "s2 ok", "3 ng 108", "4 ok", "confirm ng 106 4"},
-                     {"post 1 wait=0", "post s2 wait=0", "OK 1", "post 3 wait=0", "OK s2",
-                      "post 4 wait=0", "NG 3", "OK 4", "confirm 1 4", "NG 4", "stopped 106"}},
-        ParallelCase{
-            "CancelDuringTheConfirmationStops",
-            2,
-            {"1", "2"},
-            code::kStartEncryption,
-            {"1 ok", "2 ok", "confirm ng 118"},
-            {"post 1 wait=0", "post 2 wait=0", "OK 1", "OK 2", "confirm 1 2", "stopped 118"}},
+                     {"1 ok", "2 ng 108", "3 ok", "confirm ng 106 3"},
+                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "NG 2 108", "confirm 1 3",
+                      "OK 1", "NG 3 106", "stopped 106"}},
+        // One at a time, the waited device is NG (118) when cancelled; so is
+        // every access point the confirmation had not seen.
+        ParallelCase{"CancelDuringTheConfirmationMarksTheUnseenNg",
+                     3,
+                     {"1", "2", "3"},
+                     code::kStartEncryption,
+                     {"1 ok", "2 ok", "3 ok", "confirm ng 118 2 3"},
+                     {"post 1 wait=0", "post 2 wait=0", "post 3 wait=0", "confirm 1 2 3", "OK 1",
+                      "NG 2 118", "NG 3 118", "stopped 118"}},
         // Saves restart nothing: no confirmation.
         ParallelCase{"NoRestartNoConfirmation",
                      5,
                      {"1", "2"},
                      code::kStartSaveSettings,
                      {"2 ok", "1 ng 108"},
-                     {"post 1 wait=0", "post 2 wait=0", "OK 2", "NG 1", "finished"}},
+                     {"post 1 wait=0", "post 2 wait=0", "OK 2", "NG 1 108", "finished"}},
         // Width one is the one-at-a-time batch: the last block waits itself.
         ParallelCase{"WidthOneKeepsTheLastBlockWaiting",
                      1,

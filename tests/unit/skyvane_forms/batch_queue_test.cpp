@@ -87,8 +87,8 @@ std::vector<std::string> RunBatch(const QueueCase& c) {
         result->messageId = r.messageId;
         result->text = r.ip;
         const BatchStep step = queue.OnResult(*result);
-        if (step.mark)
-            trace.push_back((step.ok ? "OK " : "NG ") + step.mark->ip);
+        for (const BatchMark& mark : step.marks)
+            trace.push_back((mark.ok ? "OK " : "NG ") + mark.row.ip);
         for (const BatchPost& post : step.posts)
             trace.push_back(Posted(post));
         switch (step.outcome) {

@@ -1,5 +1,6 @@
 #include "skyvane/forms/device_choice.h"
 #include "skyvane/forms/page_messages.h"
+#include "tests/support/command_words.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(SettingsScreenChoice, ActsOnTheFirstSelectedRow) {
     EXPECT_EQ(web.url, "http://10.0.0.6");
     const auto cordivo = ChooseSettingsScreen({&kHandset, &kAp});
     EXPECT_EQ(cordivo.action, Action::StartCordivo);
-    EXPECT_EQ(cordivo.arguments, (std::vector<std::string>{"1", "10.0.0.7"}));
+    EXPECT_EQ(kit::test::CommandWords(cordivo.arguments),
+              (std::vector<std::string>{"1", "10.0.0.7"}));
 }
 
 TEST(IpChangeChoice, RefusesHandsetsAndNoSelection) {

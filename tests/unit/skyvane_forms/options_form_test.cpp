@@ -6,6 +6,8 @@
 #include "skyvane/forms/options_form.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
+#include "tests/support/command_words.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -63,10 +65,18 @@ TEST(OptionFileName, SaveFileNamesAndTheFileOfTheEdit) {
 
     const ChosenFile chosen{"dat_sys_0123456789AB.ini",
                             "/saves/IPCL0123456789AB/dat_sys_0123456789AB.ini"};
-    EXPECT_EQ(FileOfEdit("dat_sys_0123456789AB.ini", chosen, "/kit/"), chosen);
-    // A name typed over the chosen one is looked for in the program folder.
-    EXPECT_EQ(FileOfEdit("AP1.txt", chosen, "/kit/"), (ChosenFile{"AP1.txt", "/kit/AP1.txt"}));
-    EXPECT_EQ(FileOfEdit("", ChosenFile{}, "/kit/"), (ChosenFile{"", "/kit/"}));
+    EXPECT_EQ(FileOfEdit("dat_sys_0123456789AB.ini", chosen, "/kit"), chosen);
+    // A name typed over the chosen one is looked for in the program folder,
+    // whatever that is called.
+    for (const std::string& folder : kit::test::kProgramFolderNames) {
+        const auto program = kit::PathFromUtf8("/home/" + folder);
+        EXPECT_EQ(FileOfEdit("AP1.txt", chosen, program),
+                  (ChosenFile{"AP1.txt", program / "AP1.txt"}))
+            << folder;
+    }
+    // A name that cannot name a file there has no path (the batch refuses it).
+    EXPECT_EQ(FileOfEdit("", ChosenFile{}, "/kit"), (ChosenFile{"", {}}));
+    EXPECT_EQ(FileOfEdit("../AP1.txt", ChosenFile{}, "/kit"), (ChosenFile{"../AP1.txt", {}}));
 }
 
 DeviceRow Row(const std::string& kind, int n) {
@@ -132,7 +142,7 @@ void RunMixes(const std::vector<MixCase>& cases) {
         for (const auto& row : rows)
             selected.push_back(&row);
         BatchQueue queue(SaveOrFirmwareFailureStops);
-        const ChosenFile file{c.file, "/saves/" + c.file};
+        const ChosenFile file{c.file, kit::PathFromUtf8("/saves/" + c.file)};
         OptionsBatch batch;
         switch (c.batch) {
         case Batch::Save:
@@ -148,8 +158,9 @@ void RunMixes(const std::vector<MixCase>& cases) {
         EXPECT_EQ(batch.message, c.message) << c.what;
         std::vector<std::vector<std::string>> cordivo;
         for (const auto& handOver : batch.handsets) {
-            EXPECT_EQ(handOver.ip, handOver.arguments.at(1)) << c.what;
-            cordivo.push_back(handOver.arguments);
+            const auto words = kit::test::CommandWords(handOver.arguments);
+            EXPECT_EQ(handOver.ip, words.at(1)) << c.what;
+            cordivo.push_back(words);
         }
         EXPECT_EQ(cordivo, c.cordivo) << c.what;
         EXPECT_EQ(Drain(queue), c.blocks) << c.what;
@@ -184,7 +195,7 @@ TEST(OptionsBatches, Update) {
          {"IPCL", "IPCL"},
          data,
          0,
-         {{"4", "10.0.0.1", "/saves/" + data}, {"4", "10.0.0.2", "/saves/" + data}},
+         {{"4", "10.0.0.1", "path:/saves/" + data}, {"4", "10.0.0.2", "path:/saves/" + data}},
          {},
          0},
         {"a handset data file with an access point",
@@ -248,7 +259,7 @@ TEST(OptionsBatches, Firmware) {
          {"IPCL"},
          "IPCL_V2.ipc",
          0,
-         {{"2", "10.0.0.1", "/saves/IPCL_V2.ipc", "IPCL_V2.ipc"}},
+         {{"2", "10.0.0.1", "path:/saves/IPCL_V2.ipc", "IPCL_V2.ipc"}},
          {},
          0},
         {"a program with a station",

@@ -114,7 +114,8 @@ TEST(AclBatch, StationAndThreeAccessPointsOnlyTheThirdWaits) {
     take(std::move(step.posts));
     step = queue.OnResult(*Done("10.0.0.3", false, msg::kSetAgain));
     EXPECT_EQ(step.outcome, BatchStep::Outcome::Continue);
-    EXPECT_FALSE(step.ok);
+    ASSERT_EQ(step.marks.size(), 1U);
+    EXPECT_FALSE(step.marks[0].ok);
     take(std::move(step.posts));
     step = queue.OnResult(*Done("10.0.0.4", true));
     EXPECT_EQ(step.outcome, BatchStep::Outcome::Finished);

@@ -93,6 +93,14 @@ TEST(AclAddition, FailuresEndWithTheirMessage) {
              EXPECT_EQ(d.Answer(kCommand + "\r\nInvalid MAC address\r\n-> "), "");
          },
          msg::kSetAgain},
+        {"error word before the prompt, in pieces: 107 at once",
+         [](AclAdd& d) {
+             d.ToCommand(1);
+             EXPECT_EQ(d.Answer(kCommand + "\r\nInva"), "");
+             EXPECT_FALSE(d.finished());
+             EXPECT_EQ(d.Answer("lid MAC address\r\n"), "");
+         },
+         msg::kSetAgain},
         {"no answer",
          [](AclAdd& d) {
              d.ToCommand(1);

@@ -45,8 +45,8 @@ struct Driver : testing::Driver<EncryptionTypeOperation> {
         expect("\r\n-> ", Line(firstCommand));
         EXPECT_EQ(state(), EncryptionTypeOperation::kSending);
     }
-    // Runs kTkip up to "reboot", the passphrase dialogue's answers in pieces.
-    void toRebootThroughDialogue() {
+    // Runs kTkip up to the passphrase confirmation, the dialogue's answers in pieces.
+    void toConfirmation() {
         login("config wlan 1");
         expect("config wlan 1\r\nCurrent wlan: 1\r\n-> ", Line("set wep enable"));
         expect("\r\n-> ", Line("set authentication wpa-psk"));
@@ -59,6 +59,10 @@ struct Driver : testing::Driver<EncryptionTypeOperation> {
         expect("Passphrase:", Line("old phrase"));
         expect("\r\nNew Passphrase:", Line("new!phrase"));
         expect("\r\nType passphrase again to confirm:", Line("new!phrase"));
+    }
+    // Runs kTkip up to "reboot".
+    void toRebootThroughDialogue() {
+        toConfirmation();
         elapse(4999); // the device may take up to 5000 ms to apply it
         expect("\r\n-> ", kReboot);
         EXPECT_EQ(state(), EncryptionTypeOperation::kRebooting);
@@ -97,6 +101,46 @@ TEST(EncryptionType, RunsThePassphraseDialogue) {
     d.closed();
     ASSERT_TRUE(d.finished());
     EXPECT_TRUE(d.result().ok);
+}
+
+// Each line sent has one deadline from its send, 2000 ms and 5000 ms for the
+// passphrase confirmation: text that comes without the prompt does not move it.
+TEST(EncryptionType, EachLineHasOneDeadlineFromItsSend) {
+    using Chunks = std::vector<std::pair<long long, std::string>>;
+    struct Case {
+        const char* name;
+        bool confirmation; // the line is the passphrase confirmation, else "set wep enable"
+        Chunks chunks;     // at ms after the send
+        long long failsAt; // ms after the send of the 105; -1: the next line goes out
+    } cases[] = {
+        {"prompt just in time", false, {{1000, "set wep enable\r\n"}, {1999, "-> "}}, -1},
+        {"echo first, prompt too late",
+         false,
+         {{1000, "set wep enable\r\n"}, {1900, "ok\r\n"}, {2500, "-> "}},
+         2000},
+        {"a console that drips", false, {{1900, "."}, {3800, "."}, {5700, "."}}, 2000},
+        {"confirmation echoed at once, prompt after 4 s", true, {{0, "\r\n"}, {4000, "-> "}}, -1},
+        {"confirmation dripping", true, {{1900, "*"}, {3800, "*"}, {5700, "*"}}, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver d;
+        d.start(8, kTkip);
+        if (c.confirmation) {
+            d.toConfirmation();
+        } else {
+            d.login("config wlan 1");
+            d.expect("\r\n-> ", Line("set wep enable"));
+        }
+        const long long until = c.failsAt >= 0 ? 10000 : c.chunks.back().first;
+        EXPECT_EQ(d.play(c.chunks, until), c.failsAt);
+        if (c.failsAt >= 0) {
+            EXPECT_EQ(d.result().messageId, 105);
+        } else {
+            EXPECT_TRUE(d.port.wire.ends_with(c.confirmation ? kReboot
+                                                             : Line("set authentication wpa-psk")));
+        }
+    }
 }
 
 TEST(EncryptionType, FailsWithOneResultAndSendsNothingAfterIt) {

@@ -120,6 +120,22 @@ template <typename Operation> struct Driver {
         }
         port.now = end;
     }
+    // Plays console chunks at their virtual ms from now, one ms at a time, up
+    // to `untilMs`; answers the ms at which the operation finished, or -1.
+    long long play(const std::vector<std::pair<long long, std::string>>& chunks,
+                   long long untilMs) {
+        for (long long t = 0; t <= untilMs; ++t) {
+            if (t > 0)
+                elapse(1);
+            for (const auto& [at, chunk] : chunks) {
+                if (at == t)
+                    text(chunk);
+            }
+            if (finished())
+                return t;
+        }
+        return -1;
+    }
     int state() const { return operation ? operation->state() : -1; }
     // The one result; fails the test when there is not exactly one.
     const MessageBlock& result() const {

@@ -65,21 +65,22 @@ TEST(RestartConfirmOperation, EndsWithTheUnseenOrTheFailure) {
         int messageId;
         std::vector<std::string> unseen;
     };
+    const std::vector<std::string> both{"192.168.10.1", "192.168.10.2"};
     for (const Case& c : {
              Case{"eight windows pass", true, true, false, 106, {"192.168.10.2"}},
-             Case{"socket cannot open", false, true, false, 105, {}},
-             Case{"search cannot go out", true, false, false, 105, {}},
-             Case{"cancel", true, true, true, 118, {}},
+             Case{"socket cannot open", false, true, false, 105, both},
+             Case{"search cannot go out", true, false, false, 105, both},
+             Case{"cancel after one was seen", true, true, true, 118, {"192.168.10.2"}},
          }) {
         SCOPED_TRACE(c.name);
         Driver<RestartConfirmOperation> d;
         d.port.openOk = c.openOk;
         d.port.sendOk = c.sendOk;
         d.start(Confirm({{.ip = "192.168.10.1"}, {.ip = "192.168.10.2"}}));
-        if (c.cancel)
-            d.cancel();
         d.elapse(25000);
         d.datagram(ReplyFrom(1));
+        if (c.cancel)
+            d.cancel();
         d.elapse(8 * 2000);
         ASSERT_TRUE(d.finished());
         EXPECT_FALSE(d.result().ok);

@@ -47,8 +47,9 @@ protected:
         EXPECT_EQ(d.state(), 4);
         d.expect("\r\n-> ", Line("set wep disable"));
     }
-    // Sends the rest of the AP file into an access point up to "reboot".
-    void ToReboot(Driver& d) {
+    // Sends the rest of the AP file into an access point up to the passphrase
+    // confirmation.
+    void ToPassphraseConfirmation(Driver& d) {
         d.expect("set wep disable\r\n-> ", Line("set ssid office"));
         d.expect("set ssid office\r\n-> ", Line("set key  1  40 01234abcde"));
         d.expect("set key  1  40 01234abcde\r\n-> ", Line("set key 1 default"));
@@ -65,6 +66,10 @@ protected:
         d.expect("set passphrase\r\nOld Passphrase:", Line("oldphrase"));
         d.expect("\r\nNew Passphrase:", Line("newphrase"));
         d.expect("\r\nType passphrase again to confirm:", Line("newphrase"));
+    }
+    // Sends the rest of the AP file into an access point up to "reboot".
+    void ToReboot(Driver& d) {
+        ToPassphraseConfirmation(d);
         d.elapse(4999); // the passphrase may take up to 5000 ms
         d.expect("\r\n-> ", kReboot);
         EXPECT_EQ(d.state(), 6);
@@ -85,6 +90,39 @@ TEST_F(RestoreSettings, RestoresAnAccessPointThroughEveryDialogue) {
     EXPECT_EQ(d.result().text, "10.77.0.11");
     EXPECT_EQ(d.port.progressTexts(), std::vector<std::string>{SkyvaneStrings().Text(135)});
     EXPECT_TRUE(d.port.datagrams.empty());
+}
+
+// Each line sent has one deadline from its send, 2000 ms and 5000 ms for the
+// passphrase confirmation: text that comes without the prompt does not move it.
+TEST_F(RestoreSettings, EachLineHasOneDeadlineFromItsSend) {
+    using Chunks = std::vector<std::pair<long long, std::string>>;
+    struct Case {
+        const char* name;
+        bool confirmation; // the line is the passphrase confirmation, else the first setting
+        Chunks chunks;     // at ms after the send
+        long long failsAt; // ms after the send of the 105; -1: the next line goes out
+    } cases[] = {
+        {"echo first, prompt too late",
+         false,
+         {{1000, "set wep disable\r\n"}, {1900, "ok\r\n"}, {2500, "-> "}},
+         2000},
+        {"a console that drips", false, {{1900, "."}, {3800, "."}, {5700, "."}}, 2000},
+        {"confirmation echoed at once, prompt after 4 s", true, {{0, "\r\n"}, {4000, "-> "}}, -1},
+        {"confirmation dripping", true, {{1900, "*"}, {3800, "*"}, {5700, "*"}}, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Driver d;
+        ToFirstSetting(d);
+        if (c.confirmation)
+            ToPassphraseConfirmation(d);
+        const long long until = c.failsAt >= 0 ? 10000 : c.chunks.back().first;
+        EXPECT_EQ(d.play(c.chunks, until), c.failsAt);
+        if (c.failsAt >= 0)
+            EXPECT_EQ(d.result().messageId, 105);
+        else
+            EXPECT_TRUE(d.port.wire.ends_with(kReboot));
+    }
 }
 
 TEST_F(RestoreSettings, OtherFamilySendsOnlyCommonSettings) {

@@ -26,7 +26,7 @@ using namespace kit;
 constexpr double kWaitPerFile = 3.0; // the LAN link's wait after each file body
 
 SharedSettings Settings(const fs::path& programDir, const std::string& ftp) {
-    return test::CordivoTestLanSettings(programDir.string() + "/", ftp);
+    return test::CordivoTestLanSettings(programDir, ftp);
 }
 
 // The real LAN link thread; Request() waits for the result and times it.
@@ -142,17 +142,17 @@ int main(int argc, char** argv) {
 
             const std::vector<TransferEntry> fetched{
                 {"dat_wireless_" + id + ".ini",
-                 session.folders.dataFolder + "dat_wireless_" + id + ".ini"},
+                 session.folders.dataFolder / ("dat_wireless_" + id + ".ini")},
                 {"dat_mail_" + id + ".ini",
-                 session.folders.dataFolder + "dat_mail_" + id + ".ini"}};
+                 session.folders.dataFolder / ("dat_mail_" + id + ".ini")}};
             PutTransferEntries(session.transfers, fetched);
             fetch = link.Request({LINK_RECEIVE_FILES, 1, 0});
-            const auto setup = CheckSavedFolder(savedFile.parent_path().string() + "/").setup;
+            const auto setup = CheckSavedFolder(savedFile.parent_path()).setup;
             if (!setup || save < 0 || fetch < 0) {
                 std::fprintf(stderr, "the link's save or fetch failed\n");
                 return 1;
             }
-            const auto marker = session.folders.programFolder + "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ";
+            const auto marker = session.folders.programFolder / "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ";
             Write(marker, 10, '\0');
             const auto sent = UpdateSendTransfers(*setup, fetched, marker);
             PutTransferEntries(session.transfers, sent);

@@ -71,8 +71,8 @@ BatchFigures RunSaveBatch(QCoreApplication& app, const std::vector<std::string>&
         if (block->code == code::kProgress)
             return;
         BatchStep step = queue.OnResult(*block);
-        if (step.mark)
-            figures.lines.push_back(step.mark->ip + (step.ok ? " OK" : " NG"));
+        for (const BatchMark& mark : step.marks)
+            figures.lines.push_back(mark.row.ip + (mark.ok ? " OK" : " NG"));
         for (BatchPost& post : step.posts)
             pool.post(std::move(post.block));
         if (step.outcome == BatchStep::Outcome::Finished ||
