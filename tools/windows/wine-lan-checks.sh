@@ -62,13 +62,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-# Both kits in program folders of their own, with Cordivo's settings for the
-# LAN's FTP server (user "handset", password "secret-1" as the settings file
-# stores it).
-win=$lan/windows-kit
-linux=$lan/linux-kit
+# Both kits in program folders of their own, named as on a Japanese desktop,
+# with Cordivo's settings for the LAN's FTP server (user "handset", password
+# "secret-1" as the settings file stores it).
+win="$lan/ダウンロード/山田のキット"
+linux="$lan/Linux の キット"
+mkdir -p "$(dirname "$win")" "$linux"
 cp -a "$windows_kit" "$win"
-mkdir -p "$linux"
 cp "$linux_kit/Cordivo" "$linux_kit/skyvane-cli" "$linux_kit/Skyvane.dlf" "$linux/"
 settings() {
   printf '[SOCK]\r\nPORTNO=60060\r\nPORT2NO=60070\r\n'
@@ -248,20 +248,21 @@ else
   fail "Cordivo.exe wrote no debug trace file (FRAME1_P1.log)"
 fi
 
+firmware="$lan/新しい firmware.ipc"
 python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 7) & 0xFF for i in range(70000)))' \
-  >"$lan/new firmware.ipc"
+  >"$firmware"
 for folder in "$linux" "$win"; do
   rm -f "$lan/handset/received/IPCL_V2.ipc"
   if [ "$folder" = "$win" ]; then
-    program=$(windows_path "$lan/new firmware.ipc")
+    program=$(windows_path "$firmware")
     name=Cordivo.exe
   else
-    program="$lan/new firmware.ipc"
+    program=$firmware
     name=Cordivo
   fi
   cordivo "$folder" 2 "$handset_ip" "$program" IPCL_V2.ipc
   code=$?
-  if [ $code -eq 1 ] && cmp -s "$lan/new firmware.ipc" "$lan/handset/received/IPCL_V2.ipc"; then
+  if [ $code -eq 1 ] && cmp -s "$firmware" "$lan/handset/received/IPCL_V2.ipc"; then
     pass "$name 2 updates the handset's program (exit code 1)"
   else
     fail "$name 2: exit code $code, or the handset did not get the same bytes"
