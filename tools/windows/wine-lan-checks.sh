@@ -42,7 +42,9 @@ fail() {
   failed=$((failed + 1))
 }
 
-wine() { bash "$here/wine-run.sh" "$@"; }
+# Wine as on a Japanese Windows (Wine reads the locale's name itself; the
+# machine need not have that locale).
+wine() { LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash "$here/wine-run.sh" "$@"; }
 # A path of this machine as the Windows programs see it (Wine's Z: drive).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -85,7 +87,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 export DISPLAY=":$(cat "$lan/display")"
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 mkdir -p "$shots"
 
 # Wine's server holds the programs' sockets: before any program of the kit
@@ -157,7 +158,7 @@ show() {
   echo "$id" >"$lan/window"
 }
 
-(cd "$win" && exec bash "$here/wine-run.sh" ./Trelliq.exe) &
+(cd "$win" && wine ./Trelliq.exe) &
 pid=$!
 if show Trelliq $pid "無線AP・ST－IPコードレス設定プログラム" 2; then
   # "終了" is the last button of the launcher: one step back from the first.
@@ -165,7 +166,7 @@ if show Trelliq $pid "無線AP・ST－IPコードレス設定プログラム" 2;
   ended_with $pid 0 Trelliq.exe
 fi
 
-(cd "$win" && exec bash "$here/wine-run.sh" ./Skyvane.exe) &
+(cd "$win" && wine ./Skyvane.exe) &
 pid=$!
 # Skyvane searches the LAN as it starts: the simulated devices fill its list.
 if show Skyvane $pid "Skyvane.*" 8; then
@@ -174,7 +175,7 @@ if show Skyvane $pid "Skyvane.*" 8; then
   ended_with $pid 0 Skyvane.exe
 fi
 
-(cd "$win" && exec bash "$here/wine-run.sh" ./Cordivo.exe 1 "$handset_ip") &
+(cd "$win" && wine ./Cordivo.exe 1 "$handset_ip") &
 pid=$!
 if show Cordivo $pid "ＩＰコードレス設定メニュー" 4; then
   # "元の画面に戻る" (Escape), then "はい" in "終了確認".
