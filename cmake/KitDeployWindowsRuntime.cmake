@@ -4,6 +4,7 @@
 # found in DLL_FOLDERS (the Windows system's own DLLs stay out), the plugins
 # in their Qt folders (platforms/, styles/), qt.conf and the Japanese
 # translations; DLLs left from an earlier build that nothing loads go.
+cmake_minimum_required(VERSION 3.25)
 
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
