@@ -1,5 +1,5 @@
-# cmake -D FOLDER=... -D PLUGINS=... -D DLL_FOLDERS=... -D TRANSLATIONS=...
-#       -D OBJDUMP=... -P KitDeployWindowsRuntime.cmake
+# cmake -D FOLDER=... -D PLUGINS=<plugin>|<plugin>|... -D DLL_FOLDERS=...
+#       -D TRANSLATIONS=... -D OBJDUMP=... -P KitDeployWindowsRuntime.cmake
 # Puts beside the programs in FOLDER the DLLs that they and PLUGINS load,
 # found in DLL_FOLDERS (the Windows system's own DLLs stay out), the plugins
 # in their Qt folders (platforms/, styles/), qt.conf and the Japanese
@@ -10,6 +10,7 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
 
+string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
 file(GLOB programs ${FOLDER}/*.exe)
 
 # A plugin goes to the folder named after its kind (…/plugins/platforms/x.dll).

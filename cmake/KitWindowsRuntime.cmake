@@ -17,9 +17,10 @@ find_program(KIT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 # Deploys the runtime into <folder> once the programs of AFTER are built.
 function(kit_windows_runtime folder)
   cmake_parse_arguments(ARG "" "" "PLUGINS;AFTER" ${ARGN})
+  # One argument for all plugins: "|" between them (a ";" would split it).
   set(plugins "")
   foreach(plugin IN LISTS ARG_PLUGINS)
-    list(APPEND plugins $<TARGET_FILE:${plugin}>)
+    string(APPEND plugins "$<TARGET_FILE:${plugin}>|")
   endforeach()
   cmake_path(GET folder FILENAME name)
   add_custom_target(kit_windows_runtime_${name} ALL
