@@ -11,6 +11,7 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
 
 string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
+list(REMOVE_ITEM PLUGINS "")
 file(GLOB programs ${FOLDER}/*.exe)
 
 # A plugin goes to the folder named after its kind (…/plugins/platforms/x.dll).
