@@ -5,7 +5,8 @@ Creates a pseudo-terminal, links it as <program directory>/COMn (where Cordivo
 and its transfer programs look for COMn) and answers Cordivo's commands the way
 a handset does: login with a 12-character identifier, melody list, file fetch
 ("0311"/"0312"/ZMODEM/"0313"), file store ("0316"/"0317"/ZMODEM/"0318"), health
-check and logout. File bodies move with lrzsz's sz/rz on the pty.
+check and logout. File bodies move with lrzsz's sz/rz on the pty, so every body
+crosses between lrzsz and the kit's own ZMODEM in Winlrz/Winsz.
 
 It keeps its own end of the line open, so Cordivo may close and reopen the
 port (it does so around every file body).

@@ -1,13 +1,8 @@
 #include "tools/transfer/serial_line.h"
 
+#include "common/platform/path_text.h"
 #include "common/platform/program_directory.h"
 #include "common/platform/serial_port_name.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace kit::transfer {
 
@@ -18,32 +13,25 @@ int ParseComPortName(std::string_view name) {
     return name[3] - '0';
 }
 
-int OpenSerialLine(int comPort, std::string& error) {
-    const std::string device = ResolveComPort(comPort, ProgramDirectory()).string();
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        error = device + ": " + std::strerror(errno);
-        return -1;
+bool OpenSerialLine(QSerialPort& port, int comPort, std::string& error) {
+    const std::filesystem::path path = ResolveComPort(comPort, ProgramDirectory());
+    const std::string device = PathToUtf8(path);
+    port.setPortName(QString::fromStdU16String(path.u16string()));
+    port.setReadBufferSize(0);
+    if (!port.open(QIODevice::ReadWrite)) {
+        error = device + ": " + port.errorString().toStdString();
+        return false;
     }
-    termios line{};
-    if (::tcgetattr(fd, &line) != 0) {
-        error = device + ": not a serial line";
-        ::close(fd);
-        return -1;
-    }
-    ::cfmakeraw(&line);
-    line.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
-    line.c_cflag |= CS8 | CLOCAL | CREAD;
-    line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    line.c_cc[VMIN] = 1;
-    line.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&line, B115200) != 0 || ::cfsetospeed(&line, B115200) != 0 ||
-        ::tcsetattr(fd, TCSANOW, &line) != 0) {
+    const bool configured =
+        port.setBaudRate(QSerialPort::Baud115200) && port.setDataBits(QSerialPort::Data8) &&
+        port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
+        port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
         error = device + ": cannot set 115200 8N1";
-        ::close(fd);
-        return -1;
+        port.close();
+        return false;
     }
-    return fd;
+    return true;
 }
 
 } // namespace kit::transfer

@@ -1,8 +1,9 @@
 #pragma once
 
-// The serial line of the transfer programs: "COMn" resolved as Cordivo does
-// it, opened for reading and writing and set to 115200 8N1 raw.
+// The serial line of the transfer programs: "COMn" found as Cordivo finds it,
+// opened for reading and writing at 115200 8N1 without flow control.
 
+#include <QSerialPort>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace kit::transfer {
 // The port number of "COM1".."COM9"; 0 for anything else.
 int ParseComPortName(std::string_view name);
 
-// The open line's descriptor, or -1 with `error` set.
-int OpenSerialLine(int comPort, std::string& error);
+// Opens `port` on COM`comPort`; false with `error` set when it cannot.
+bool OpenSerialLine(QSerialPort& port, int comPort, std::string& error);
 
 } // namespace kit::transfer

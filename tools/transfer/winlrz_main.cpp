@@ -1,73 +1,56 @@
 // Winlrz COMn "path": receives one file body from the handset over the serial
-// port with ZMODEM (lrzsz's rz) and stores it at `path`. The body lands in a
-// fresh folder beside the target first and replaces the target only when the
-// transfer is complete, so a failed transfer leaves no half file.
-// Exit code 1 on success, 2 for a bad call or port, 3 when the transfer fails.
+// port with ZMODEM and stores it at `path`. The name the handset gives the
+// file is not used. The body is kept until the whole file has arrived and
+// then replaces the target in one step (written beside it, renamed over it),
+// so a failed or stopped transfer leaves no half file under the target name.
+// Exit code 1 on success, 2 for a bad call or port, 3 when the transfer or
+// storing the file fails.
 
-#include "tools/transfer/run_zmodem.h"
+#include "common/platform/atomic_file.h"
+#include "common/platform/stop_request.h"
+#include "cordivo/zmodem/receiver.h"
 #include "tools/transfer/serial_line.h"
+#include "tools/transfer/transfer_run.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace kit::transfer;
 
-namespace {
-
-constexpr int kSuccess = 1;
-constexpr int kBadCall = 2;
-constexpr int kFailed = 3;
-
-int Receive(int fd, const fs::path& target) {
-    std::error_code ec;
-    const fs::path folder =
-        target.parent_path().empty() ? fs::current_path() : target.parent_path();
-    fs::create_directories(folder, ec);
-    std::string pattern = (folder / ".winlrz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::fprintf(stderr, "Winlrz: cannot create a work folder in %s\n", folder.c_str());
-        return kFailed;
-    }
-    const fs::path work(pattern);
-    int result = kFailed;
-    // Restricted mode (rz's default) keeps the sender's name inside the folder.
-    if (RunZmodem({"rz", "--binary", "--quiet", "--restricted"}, fd, work.string())) {
-        fs::path received;
-        int files = 0;
-        for (const auto& entry : fs::directory_iterator(work, ec)) {
-            if (entry.is_regular_file()) {
-                received = entry.path();
-                ++files;
-            }
-        }
-        if (files == 1) {
-            fs::rename(received, target, ec);
-            result = ec ? kFailed : kSuccess;
-        }
-    }
-    fs::remove_all(work, ec);
-    return result;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 3 || ParseComPortName(argv[1]) == 0 || argv[2][0] == '\0') {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int comPort = arguments.size() == 3 ? ParseComPortName(arguments[1].toStdString()) : 0;
+    if (comPort == 0 || arguments[2].isEmpty()) {
         std::fprintf(stderr, "usage: Winlrz COMn path\n");
         return kBadCall;
     }
-    // Cordivo stops a transfer that outlives its limit; the work folder goes too.
-    StopOnTermination();
+    const fs::path target(arguments[2].toStdU16String());
+    // The target's folder is made first, as the work folders are.
+    std::error_code ec;
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+    }
+    // Cordivo stops a transfer that outlives its limit; the handset is told.
+    kit::WatchForStopRequests();
+    QSerialPort port;
     std::string error;
-    const int fd = OpenSerialLine(ParseComPortName(argv[1]), error);
-    if (fd < 0) {
+    if (!OpenSerialLine(port, comPort, error)) {
         std::fprintf(stderr, "Winlrz: %s\n", error.c_str());
         return kBadCall;
     }
-    const int result = Receive(fd, fs::path(argv[2]));
-    ::close(fd);
-    return result;
+    kit::zmodem::Receiver receiver({}, SessionClock());
+    if (RunSession(port, receiver) != kit::zmodem::Status::Complete) {
+        std::fprintf(stderr, "Winlrz: %s\n", receiver.failure().c_str());
+        return kFailed;
+    }
+    port.close();
+    if (!kit::ReplaceFileAtomically(target, receiver.body())) {
+        std::fprintf(stderr, "Winlrz: cannot store the file\n");
+        return kFailed;
+    }
+    return kSuccess;
 }
