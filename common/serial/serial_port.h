@@ -32,6 +32,10 @@ public:
     bool Write(const QByteArray& bytes, int timeoutMs);
     // Every byte received since the last call.
     QByteArray ReadAll();
+    // For a program without an event loop: waits up to `timeoutMs` for bytes
+    // to arrive (announced by ReadyRead, or LineFailed, as they happen); true
+    // when there are bytes to read.
+    bool WaitForBytes(int timeoutMs);
 
     class Backend;
 

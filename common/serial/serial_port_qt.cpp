@@ -67,4 +67,9 @@ QByteArray SerialPort::ReadAll() {
     return backend_->port.readAll();
 }
 
+bool SerialPort::WaitForBytes(int timeoutMs) {
+    QSerialPort& port = backend_->port;
+    return port.isOpen() && (port.bytesAvailable() > 0 || port.waitForReadyRead(timeoutMs));
+}
+
 } // namespace kit

@@ -87,6 +87,14 @@ public:
 
     QByteArray ReadAll() { return std::exchange(received_, QByteArray()); }
 
+    bool WaitForBytes(int timeoutMs) {
+        if (received_.isEmpty() && readPending_ &&
+            WaitForSingleObject(readEvent_, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0) {
+            ReadDone();
+        }
+        return !received_.isEmpty();
+    }
+
 private:
     // 115200 8N1 without flow control, DTR and RTS on as a USB handset
     // expects of an open port.
@@ -191,6 +199,10 @@ bool SerialPort::Write(const QByteArray& bytes, int timeoutMs) {
 
 QByteArray SerialPort::ReadAll() {
     return backend_->ReadAll();
+}
+
+bool SerialPort::WaitForBytes(int timeoutMs) {
+    return backend_->WaitForBytes(timeoutMs);
 }
 
 } // namespace kit
