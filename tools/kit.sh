@@ -66,7 +66,7 @@ build() {
 # kit and zips it as kit-windows-x64.zip beside it (the folder "kit" inside).
 pack_windows_kit() {
   local folder=$1
-  for file in Trelliq.exe Skyvane.exe Cordivo.exe skyvane-cli.exe Skyvane.dlf qt.conf \
+  for file in Trelliq.exe Skyvane.exe Cordivo.exe skyvane-cli.exe Winlrz.exe Winsz.exe Skyvane.dlf qt.conf \
     platforms/qwindows.dll translations/qtbase_ja.qm; do
     if [ ! -f "$folder/kit/$file" ]; then
       echo "The Windows kit lacks $file" >&2
