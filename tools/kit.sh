@@ -108,7 +108,8 @@ case "${1:-}" in
     ;;
   windows | test-windows)
     install_packages --no-install-recommends -- "${windows_packages[@]}"
-    bash tools/windows/build-deps.sh
+    # The first build of Qt takes long; it yields to everything else on the machine.
+    nice -n 19 bash tools/windows/build-deps.sh
     build windows
     pack_windows_kit build/windows
     if [ "$1" = test-windows ]; then
