@@ -52,7 +52,7 @@ void LauncherDialog::StartSkyvane() {
 }
 
 void LauncherDialog::PollSkyvane() {
-    if (skyvane_.PollExitCode()) {
+    if (skyvane_.PollEnd()) {
         skyvanePoll_.stop();
         show();
     }

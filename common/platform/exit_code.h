@@ -16,4 +16,17 @@ constexpr int SignedExitCode(int status) {
 #endif
 }
 
+// How a program the kit started ended. A crashed program (ended by a signal on
+// POSIX, by an unhandled exception on Windows) gave no exit code of its own:
+// whatever number the system reports then says nothing about its work.
+struct ProgramEnd {
+    enum class Kind { NotStarted, Exited, Crashed };
+    Kind kind = Kind::NotStarted;
+    int exitCode = 0; // the signed exit code of an Exited program
+
+    static constexpr ProgramEnd Exited(int code) { return {Kind::Exited, code}; }
+    static constexpr ProgramEnd Crashed() { return {Kind::Crashed, 0}; }
+    bool operator==(const ProgramEnd&) const = default;
+};
+
 } // namespace kit

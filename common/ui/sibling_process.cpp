@@ -1,8 +1,8 @@
 #include "common/ui/sibling_process.h"
 
-#include "common/platform/exit_code.h"
 #include "common/platform/program_directory.h"
 #include "common/qt/qt_text.h"
+#include "common/ui/process_group.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -23,50 +23,59 @@ QStringList SiblingArguments(const CommandArguments& arguments) {
     return list;
 }
 
-SiblingProcess::SiblingProcess() {
+SiblingProcess::SiblingProcess(TerminalInterrupt interrupt) {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (interrupt == TerminalInterrupt::Withheld) {
+        StartInOwnProcessGroup(process_);
+    }
 }
 
-bool SiblingProcess::Start(const std::filesystem::path& programDirectory,
-                           std::string_view baseName, const CommandArguments& arguments) {
+bool SiblingProcess::Start(const std::filesystem::path& programDirectory, std::string_view baseName,
+                           const CommandArguments& arguments) {
     process_.start(SiblingProgramPath(programDirectory, baseName), SiblingArguments(arguments));
     started_ = process_.waitForStarted(-1);
     return started_;
 }
 
-std::optional<int> SiblingProcess::PollExitCode() {
-    if (!started_ || (process_.state() != QProcess::NotRunning && !process_.waitForFinished(0))) {
+std::optional<ProgramEnd> SiblingProcess::PollEnd() {
+    return WaitForEnd(0);
+}
+
+std::optional<ProgramEnd> SiblingProcess::WaitForEnd(int timeoutMs) {
+    if (!started_) {
+        return ProgramEnd{};
+    }
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) {
         return std::nullopt;
     }
-    return SignedExitCode(process_.exitCode());
-}
-
-std::optional<int> SiblingProcess::WaitForExitCode() {
-    if (process_.state() == QProcess::Running) {
-        process_.waitForFinished(-1);
+    // On POSIX a program ended by a signal reports the signal's number as its
+    // exit code, which would read as an ordinary (even successful) code.
+    if (process_.exitStatus() == QProcess::CrashExit) {
+        return ProgramEnd::Crashed();
     }
-    return PollExitCode();
+    return ProgramEnd::Exited(SignedExitCode(process_.exitCode()));
 }
 
-std::optional<int> RunSiblingAndWait(const std::filesystem::path& programDirectory,
-                                     std::string_view baseName, const CommandArguments& arguments) {
+ProgramEnd RunSiblingAndWait(const std::filesystem::path& programDirectory,
+                             std::string_view baseName, const CommandArguments& arguments) {
     SiblingProcess process;
     if (!process.Start(programDirectory, baseName, arguments)) {
-        return std::nullopt;
+        return {};
     }
-    return process.WaitForExitCode();
+    // A wait without limit gives nothing only when the program cannot be
+    // waited for; what it did is then unknown.
+    const auto end = process.WaitForEnd();
+    return end ? *end : ProgramEnd::Crashed();
 }
 
-std::optional<int> RunSiblingWhileHidden(QWidget& window,
-                                         const std::filesystem::path& programDirectory,
-                                         std::string_view baseName,
-                                         const CommandArguments& arguments) {
+ProgramEnd RunSiblingWhileHidden(QWidget& window, const std::filesystem::path& programDirectory,
+                                 std::string_view baseName, const CommandArguments& arguments) {
     window.hide();
     // Let the window system take the window away before this thread blocks.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const auto exitCode = RunSiblingAndWait(programDirectory, baseName, arguments);
+    const ProgramEnd end = RunSiblingAndWait(programDirectory, baseName, arguments);
     window.show();
-    return exitCode;
+    return end;
 }
 
 } // namespace kit::ui

@@ -2,6 +2,8 @@
 
 #include "common/text/cp932.h"
 
+#include <algorithm>
+
 namespace cordivo {
 
 bool HasForbiddenNameCharacter(std::string_view cp932) {
@@ -15,6 +17,13 @@ bool HasForbiddenNameCharacter(std::string_view cp932) {
         }
     }
     return false;
+}
+
+bool HasControlByte(std::string_view cp932) {
+    return std::any_of(cp932.begin(), cp932.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 } // namespace cordivo

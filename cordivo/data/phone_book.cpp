@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace cordivo {
 namespace {
@@ -36,8 +37,8 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 // One record of the file while it is read.
 struct PendingRecord {
-    bool inUse = false; // "Flag=2"
-    int number = 0;
+    bool inUse = false;        // "Flag=2"
+    std::optional<int> number; // none without a "No" line: the record is skipped
     PhoneBookEntry texts;
 };
 
@@ -99,9 +100,10 @@ bool ParsePhoneBook(std::string_view fileText, PhoneBook& book) {
             record.texts.mail = value;
         } else if (EndsWith(key, ".Outside_Line_Number1")) {
             record.texts.telNumber = value;
-            if (record.inUse && record.number >= 0 && record.number < kPhoneBookSize) {
-                record.texts.number = MemoryNumberText(record.number);
-                book.entries[record.number] = std::move(record.texts);
+            if (record.inUse && record.number && *record.number >= 0 &&
+                *record.number < kPhoneBookSize) {
+                record.texts.number = MemoryNumberText(*record.number);
+                book.entries[*record.number] = std::move(record.texts);
             }
             record = PendingRecord{};
         }

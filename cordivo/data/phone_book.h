@@ -38,8 +38,9 @@ std::string MemoryNumberText(int number);
 
 // Reads the phone book from the data file's text: the entries are reset, then
 // every record after the "[Tel]" line with "Flag=2" and a "No" of 0..499 is
-// loaded into entry "No" with the number text of "No" ("000".."499"). False
-// (entries left reset) when no line holds "[Tel]".
+// loaded into entry "No" with the number text of "No" ("000".."499"). A record
+// without a "No" line is skipped. False (entries left reset) when no line
+// holds "[Tel]".
 bool ParsePhoneBook(std::string_view fileText, PhoneBook& book);
 
 // ParsePhoneBook on a file; false when it cannot be read or lacks "[Tel]".

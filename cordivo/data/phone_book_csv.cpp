@@ -81,7 +81,8 @@ std::optional<std::optional<int>> ParseMemoryNumber(std::string_view text) {
 
 bool IsValidName(std::string_view name) {
     const auto characters = kit::CharacterCount(name);
-    return characters >= 1 && characters <= kMaxNameCharacters && !HasForbiddenNameCharacter(name);
+    return characters >= 1 && characters <= kMaxNameCharacters &&
+           !HasForbiddenNameCharacter(name) && !HasControlByte(name);
 }
 
 bool IsValidReading(std::string_view reading) {

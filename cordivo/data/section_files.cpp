@@ -133,13 +133,13 @@ std::unordered_map<std::string, std::string> SectionEntries(std::string_view fil
 
 template <typename Values, typename VisitKeys>
 std::optional<Values> ReadSection(const std::filesystem::path& path, std::string_view section,
-                                  VisitKeys visitKeys) {
+                                  VisitKeys visitKeys, const Values& absent) {
     const auto text = kit::ReadWholeFile(path);
     if (!text) {
         return std::nullopt;
     }
     const auto entries = SectionEntries(*text, section);
-    Values values;
+    Values values = absent;
     visitKeys(values, [&](const std::string& key, std::string& value) {
         if (const auto found = entries.find(key + "="); found != entries.end()) {
             value = found->second;
@@ -169,16 +169,19 @@ struct EtcKeys {
 
 } // namespace
 
-std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path) {
-    return ReadSection<WirelessValues>(path, kWirelessSection, WirelessKeys{});
+std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path,
+                                                  const WirelessValues& absent) {
+    return ReadSection(path, kWirelessSection, WirelessKeys{}, absent);
 }
 
-std::optional<MailValues> ReadMailSection(const std::filesystem::path& path) {
-    return ReadSection<MailValues>(path, kMailSection, MailKeys{});
+std::optional<MailValues> ReadMailSection(const std::filesystem::path& path,
+                                          const MailValues& absent) {
+    return ReadSection(path, kMailSection, MailKeys{}, absent);
 }
 
-std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path) {
-    return ReadSection<EtcValues>(path, kEtcSection, EtcKeys{});
+std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path,
+                                        const EtcValues& absent) {
+    return ReadSection(path, kEtcSection, EtcKeys{}, absent);
 }
 
 std::vector<std::string> WirelessEntries(const WirelessValues& values) {

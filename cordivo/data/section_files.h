@@ -28,11 +28,14 @@ inline constexpr std::string_view kEtcSection = "Etc";
 // of the file. A key's value is the text after the first "=" of the first line
 // whose text up to that "=" is the key, exactly (case and blanks count); a key
 // without such a line (or a file without the section line) gives an empty
-// text. nullopt when the file cannot be read to its end; the dialog then
-// reports the failure and nothing is written back.
-std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path);
-std::optional<MailValues> ReadMailSection(const std::filesystem::path& path);
-std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path);
+// text, or its value in `absent`. nullopt when the file cannot be read to its
+// end; the dialog then reports the failure and nothing is written back.
+std::optional<WirelessValues> ReadWirelessSection(const std::filesystem::path& path,
+                                                  const WirelessValues& absent = {});
+std::optional<MailValues> ReadMailSection(const std::filesystem::path& path,
+                                          const MailValues& absent = {});
+std::optional<EtcValues> ReadEtcSection(const std::filesystem::path& path,
+                                        const EtcValues& absent = {});
 
 // Put the values back into the file with UpdateSection: the version first, then
 // every key of the section in its fixed order. False when the file cannot be

@@ -1,6 +1,5 @@
 #include "cordivo/dialogs/mail_settings_dialog.h"
 
-#include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/typing_limit.h"
 #include "cordivo/data/data_files.h"
@@ -58,41 +57,41 @@ bool MailSettingsDialog::ShowFetchedData() {
     }
     form_.Load(*values);
     const MailView view = form_.View();
-    ui_->id1051->setText(ToQString(view.name));
-    ui_->id1054->setText(ToQString(view.mailAddress));
-    ui_->id1055->setText(ToQString(view.replyAddress));
-    ui_->id1056->setText(ToQString(view.popServer));
-    ui_->id1057->setText(ToQString(view.smtpServer));
+    ShowCp932(ui_->id1051, view.name);
+    ShowCp932(ui_->id1054, view.mailAddress);
+    ShowCp932(ui_->id1055, view.replyAddress);
+    ShowCp932(ui_->id1056, view.popServer);
+    ShowCp932(ui_->id1057, view.smtpServer);
     ui_->id1073->setCurrentIndex(view.popBeforeSmtpIndex);
-    ui_->id1010->setText(ToQString(view.popPort));
-    ui_->id1011->setText(ToQString(view.smtpPort));
-    ui_->id1008->setText(ToQString(view.account));
-    ui_->id1009->setText(ToQString(view.password));
+    ShowCp932(ui_->id1010, view.popPort);
+    ShowCp932(ui_->id1011, view.smtpPort);
+    ShowCp932(ui_->id1008, view.account);
+    ShowCp932(ui_->id1009, view.password);
     ui_->id1031->setCurrentIndex(view.serverCopyIndex);
     ui_->id1030->setCurrentIndex(view.signatureInsIndex);
-    SetShownText(ui_->id1015, ToQString(view.signature));
+    ShowCp932(ui_->id1015, view.signature);
     ui_->id1032->setCurrentIndex(view.quoteIndex);
-    ui_->id1012->setText(ToQString(view.checkInterval));
+    ShowCp932(ui_->id1012, view.checkInterval);
     return true;
 }
 
 bool MailSettingsDialog::StoreForUpdate() {
     MailInput input;
-    input.name = ToCp932ForCheck(ui_->id1051->text());
-    input.mailAddress = ToCp932ForCheck(ui_->id1054->text());
-    input.replyAddress = ToCp932ForCheck(ui_->id1055->text());
-    input.popServer = ToCp932ForCheck(ui_->id1056->text());
-    input.smtpServer = ToCp932ForCheck(ui_->id1057->text());
+    input.name = EnteredCp932(ui_->id1051);
+    input.mailAddress = EnteredCp932(ui_->id1054);
+    input.replyAddress = EnteredCp932(ui_->id1055);
+    input.popServer = EnteredCp932(ui_->id1056);
+    input.smtpServer = EnteredCp932(ui_->id1057);
     input.popBeforeSmtpIndex = ui_->id1073->currentIndex();
-    input.popPort = ToCp932ForCheck(ui_->id1010->text());
-    input.smtpPort = ToCp932ForCheck(ui_->id1011->text());
-    input.account = ToCp932ForCheck(ui_->id1008->text());
-    input.password = ToCp932ForCheck(ui_->id1009->text());
+    input.popPort = EnteredCp932(ui_->id1010);
+    input.smtpPort = EnteredCp932(ui_->id1011);
+    input.account = EnteredCp932(ui_->id1008);
+    input.password = EnteredCp932(ui_->id1009);
     input.serverCopyIndex = ui_->id1031->currentIndex();
     input.signatureInsIndex = ui_->id1030->currentIndex();
-    input.signature = ToCp932ForCheck(ui_->id1015->toPlainText());
+    input.signature = EnteredCp932(ui_->id1015);
     input.quoteIndex = ui_->id1032->currentIndex();
-    input.checkInterval = ToCp932ForCheck(ui_->id1012->text());
+    input.checkInterval = EnteredCp932(ui_->id1012);
     if (const auto failure = form_.Store(input)) {
         ShowFailure(*this, *failure);
         return false;

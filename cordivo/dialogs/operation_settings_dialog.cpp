@@ -74,11 +74,11 @@ void OperationSettingsDialog::ShowControls(const OperationControls& c) {
     ui_->id1025->setCurrentIndex(c.mailMelody);
     ui_->id1017->setCurrentIndex(c.ringVibrator);
     ui_->id1020->setCurrentIndex(c.mailVibrator);
-    ui_->id1068->setText(ToQString(c.lockNumber));
+    ShowCp932(ui_->id1068, c.lockNumber);
     ui_->id1069->setCurrentIndex(c.powerSave);
     ui_->id1027->setCurrentIndex(c.quickMode);
     ui_->id1026->setCurrentIndex(c.keyTouch);
-    ui_->id1070->setText(ToQString(c.tenNumber));
+    ShowCp932(ui_->id1070, c.tenNumber);
 }
 
 OperationControls OperationSettingsDialog::ReadControls() const {
@@ -92,11 +92,11 @@ OperationControls OperationSettingsDialog::ReadControls() const {
     c.mailMelody = ui_->id1025->currentIndex();
     c.ringVibrator = ui_->id1017->currentIndex();
     c.mailVibrator = ui_->id1020->currentIndex();
-    c.lockNumber = ToCp932ForCheck(ui_->id1068->text());
+    c.lockNumber = EnteredCp932(ui_->id1068);
     c.powerSave = ui_->id1069->currentIndex();
     c.quickMode = ui_->id1027->currentIndex();
     c.keyTouch = ui_->id1026->currentIndex();
-    c.tenNumber = ToCp932ForCheck(ui_->id1070->text());
+    c.tenNumber = EnteredCp932(ui_->id1070);
     return c;
 }
 

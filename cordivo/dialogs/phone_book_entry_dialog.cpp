@@ -10,7 +10,7 @@ namespace kit {
 
 PhoneBookEntryDialog::PhoneBookEntryDialog(const std::string& memoryNumber,
                                            const PhoneBookEntryTexts& texts, QWidget* parent)
-    : KitDialog(parent), ui_(std::make_unique<Ui::PhoneBookEntryDialog>()) {
+    : KitDialog(parent), ui_(std::make_unique<Ui::PhoneBookEntryDialog>()), loaded_(texts) {
     ui_->setupUi(this);
     FinishTemplate();
     ui::LimitTyping(*ui_->id1075, kEntryNameLimit);
@@ -18,10 +18,10 @@ PhoneBookEntryDialog::PhoneBookEntryDialog(const std::string& memoryNumber,
     ui::LimitTyping(*ui_->id1004, kEntryMailLimit);
     ui::LimitTyping(*ui_->id1005, kEntryTelNumberLimit);
     ui_->id1074->setText(ToQString(memoryNumber));
-    ui_->id1075->setText(ToQString(texts.name));
-    ui_->id1076->setText(ToQString(texts.reading));
-    ui_->id1004->setText(ToQString(texts.mail));
-    ui_->id1005->setText(ToQString(texts.telNumber));
+    ShowCp932(ui_->id1075, texts.name);
+    ShowCp932(ui_->id1076, texts.reading);
+    ShowCp932(ui_->id1004, texts.mail);
+    ShowCp932(ui_->id1005, texts.telNumber);
     ui_->id1075->setFocus();
     connect(ui_->id1034, &QPushButton::clicked, this, &PhoneBookEntryDialog::Register);
     connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
@@ -30,10 +30,9 @@ PhoneBookEntryDialog::PhoneBookEntryDialog(const std::string& memoryNumber,
 PhoneBookEntryDialog::~PhoneBookEntryDialog() = default;
 
 void PhoneBookEntryDialog::Register() {
-    const PhoneBookEntryTexts entered{
-        ToCp932ForCheck(ui_->id1075->text()), ToCp932ForCheck(ui_->id1076->text()),
-        ToCp932ForCheck(ui_->id1004->text()), ToCp932ForCheck(ui_->id1005->text())};
-    if (const auto failure = CheckPhoneBookEntry(entered)) {
+    const PhoneBookEntryTexts entered{EnteredCp932(ui_->id1075), EnteredCp932(ui_->id1076),
+                                      EnteredCp932(ui_->id1004), EnteredCp932(ui_->id1005)};
+    if (const auto failure = CheckPhoneBookEntry(entered, loaded_)) {
         ShowFailure(*this, *failure);
         return;
     }

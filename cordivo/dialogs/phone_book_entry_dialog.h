@@ -2,7 +2,8 @@
 
 // The phone book's entry editor "編集画面" (template 142): the memory number
 // (read-only), name, reading, mail address and phone number of one slot.
-// "登録" checks them (CheckPhoneBookEntry) and closes with Accepted; the
+// "登録" checks what the user changed (CheckPhoneBookEntry; a field left as
+// shown keeps its bytes) and closes with Accepted; the
 // first failure shows its message and focuses its field. "ｷｬﾝｾﾙ" closes with
 // Rejected. Enter and Escape do nothing.
 
@@ -33,6 +34,7 @@ private:
     void Register();
 
     std::unique_ptr<Ui::PhoneBookEntryDialog> ui_;
+    const PhoneBookEntryTexts loaded_; // untouched fields go back as they are
     PhoneBookEntryTexts texts_;
 };
 

@@ -71,7 +71,7 @@ bool WirelessSettingsDialog::ShowFetchedData() {
         }
     }
     ui_->id1065->setCurrentIndex(general.dataRateIndex);
-    ui_->id1004->setText(ToQString(general.port));
+    ShowCp932(ui_->id1004, general.port);
     ui_->id1005->setText(ToQString(general.identifier));
     ui_->id1042->clear();
     ui_->id1044->clear();
@@ -97,20 +97,20 @@ void WirelessSettingsDialog::FillProfileList() {
 // Edits of the profile shown before that were not stored are dropped.
 void WirelessSettingsDialog::ShowProfile(int index) {
     const WirelessProfileView view = form_.Profile(index);
-    ui_->id1060->setText(ToQString(view.ssid));
+    ShowCp932(ui_->id1060, view.ssid);
     {
         const QSignalBlocker blockType(ui_->id1059);
         const QSignalBlocker blockDhcp(ui_->id1038);
         ui_->id1059->setCurrentIndex(view.encryptionIndex);
         ui_->id1038->setCurrentIndex(view.dhcpIndex);
     }
-    ui_->id1061->setText(ToQString(view.key));
+    ShowCp932(ui_->id1061, view.key);
     LockKey();
     LockAddresses();
     QLineEdit* const addresses[] = {ui_->id1008, ui_->id1009, ui_->id1010,
                                     ui_->id1062, ui_->id1011, ui_->id1068};
     for (std::size_t i = 0; i < view.addresses.size(); ++i) {
-        addresses[i]->setText(ToQString(view.addresses[i]));
+        ShowCp932(addresses[i], view.addresses[i]);
     }
 }
 
@@ -131,14 +131,14 @@ void WirelessSettingsDialog::LockAddresses() {
 
 bool WirelessSettingsDialog::StoreShownProfile() {
     WirelessProfileInput input;
-    input.ssid = ToCp932ForCheck(ui_->id1060->text());
+    input.ssid = EnteredCp932(ui_->id1060);
     input.encryptionIndex = ui_->id1059->currentIndex();
-    input.key = ToCp932ForCheck(ui_->id1061->text());
+    input.key = EnteredCp932(ui_->id1061);
     input.dhcpIndex = ui_->id1038->currentIndex();
     QLineEdit* const addresses[] = {ui_->id1008, ui_->id1009, ui_->id1010,
                                     ui_->id1062, ui_->id1011, ui_->id1068};
     for (std::size_t i = 0; i < input.addresses.size(); ++i) {
-        input.addresses[i] = ToCp932ForCheck(addresses[i]->text());
+        input.addresses[i] = EnteredCp932(addresses[i]);
     }
     if (const auto failure = form_.StoreProfile(SelectedProfile(), input)) {
         ShowFailure(*this, *failure);
@@ -165,7 +165,7 @@ bool WirelessSettingsDialog::StoreForUpdate() {
     }
     FillProfileList();
     WirelessGeneralInput input;
-    input.port = ToCp932ForCheck(ui_->id1004->text());
+    input.port = EnteredCp932(ui_->id1004);
     input.dataRateIndex = ui_->id1065->currentIndex();
     for (std::size_t i = 0; i < kWirelessChannelBoxes.size(); ++i) {
         const auto* box = qobject_cast<QCheckBox*>(ControlById(*this, kWirelessChannelBoxes[i]));
@@ -212,12 +212,12 @@ void WirelessSettingsDialog::Convert() {
     }
     const WirelessProfileView view = form_.Convert(SelectedProfile(), import_->settings);
     FillProfileList();
-    ui_->id1060->setText(ToQString(view.ssid));
+    ShowCp932(ui_->id1060, view.ssid);
     {
         const QSignalBlocker block(ui_->id1059);
         ui_->id1059->setCurrentIndex(view.encryptionIndex);
     }
-    ui_->id1061->setText(ToQString(view.key));
+    ShowCp932(ui_->id1061, view.key);
     LockKey();
 }
 

@@ -23,18 +23,23 @@ template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte o
     return true;
 }
 
-// A name holds none of the phone book's forbidden signs and, so that it stays
-// on its line of the data file, no control byte.
+// A name holds none of the phone book's forbidden signs, no control byte and
+// no character CP932 cannot hold (kNoCp932Form, never part of a double-byte
+// character).
 bool IsValidName(std::string_view name) {
-    return !cordivo::HasForbiddenNameCharacter(name) &&
-           EverySingleByte(name, [](unsigned char byte) {
-               return byte >= 0x20 && byte != 0x7F &&
-                      byte != static_cast<unsigned char>(kNoCp932Form);
-           });
+    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+           name.find(kNoCp932Form) == std::string_view::npos;
 }
 
+// Each check passes a text that is still the `loaded` value: only what the
+// user changed is checked, the rest goes back byte for byte.
+
 // Length, then every byte printable ASCII (space included).
-std::optional<FormFailure> CheckAscii(int control, const std::string& text, std::size_t limit) {
+std::optional<FormFailure> CheckAscii(int control, const std::string& text,
+                                      const std::string& loaded, std::size_t limit) {
+    if (text == loaded) {
+        return std::nullopt;
+    }
     if (text.size() > limit) {
         return TooLong(control);
     }
@@ -44,7 +49,11 @@ std::optional<FormFailure> CheckAscii(int control, const std::string& text, std:
     return std::nullopt;
 }
 
-std::optional<FormFailure> CheckPort(int control, const std::string& text) {
+std::optional<FormFailure> CheckPort(int control, const std::string& text,
+                                     const std::string& loaded) {
+    if (text == loaded) {
+        return std::nullopt;
+    }
     if (text.size() > static_cast<std::size_t>(kMailPortLimit)) {
         return TooLong(control);
     }
@@ -56,6 +65,11 @@ std::optional<FormFailure> CheckPort(int control, const std::string& text) {
 
 std::string ZeroOrOne(int index) {
     return index == 0 ? "0" : "1";
+}
+
+// The interval when the check is on, else "0".
+std::string ShownInterval(const cordivo::MailValues& values) {
+    return values.checkIntervalFlag != "0" ? values.checkInterval : "0";
 }
 
 } // namespace
@@ -108,6 +122,7 @@ void MailForm::Load(const cordivo::MailValues& values) {
     if (values_.checkInterval.empty()) {
         values_.checkInterval = "0";
     }
+    loaded_ = values_;
 }
 
 MailView MailForm::View() const {
@@ -126,31 +141,35 @@ MailView MailForm::View() const {
     view.signatureInsIndex = values_.signatureIns == "1" ? 1 : 0;
     view.signature = ShownSignature(values_.signature);
     view.quoteIndex = values_.quote == "1" ? 1 : 0;
-    view.checkInterval = values_.checkIntervalFlag != "0" ? values_.checkInterval : "0";
+    view.checkInterval = ShownInterval(values_);
     return view;
 }
 
 std::optional<FormFailure> MailForm::Store(const MailInput& input) {
-    if (input.name.size() > static_cast<std::size_t>(kMailTextLimit)) {
-        return TooLong(kMailName);
-    }
-    if (!IsValidName(input.name)) {
-        return Invalid(kMailName);
+    if (input.name != loaded_.userName) {
+        if (input.name.size() > static_cast<std::size_t>(kMailTextLimit)) {
+            return TooLong(kMailName);
+        }
+        if (!IsValidName(input.name)) {
+            return Invalid(kMailName);
+        }
     }
     values_.userName = input.name;
 
     const struct {
         int control;
         const std::string& text;
+        const std::string& loaded;
         std::string& value;
     } addresses[] = {
-        {kMailAddress, input.mailAddress, values_.mailAddr},
-        {kMailReplyAddress, input.replyAddress, values_.reply},
-        {kMailPopServer, input.popServer, values_.popServer},
-        {kMailSmtpServer, input.smtpServer, values_.smtpServer},
+        {kMailAddress, input.mailAddress, loaded_.mailAddr, values_.mailAddr},
+        {kMailReplyAddress, input.replyAddress, loaded_.reply, values_.reply},
+        {kMailPopServer, input.popServer, loaded_.popServer, values_.popServer},
+        {kMailSmtpServer, input.smtpServer, loaded_.smtpServer, values_.smtpServer},
     };
     for (const auto& address : addresses) {
-        if (auto failure = CheckAscii(address.control, address.text, kMailTextLimit)) {
+        if (auto failure =
+                CheckAscii(address.control, address.text, address.loaded, kMailTextLimit)) {
             return failure;
         }
         address.value = address.text;
@@ -158,20 +177,22 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
 
     values_.popBeforeSmtp = ZeroOrOne(input.popBeforeSmtpIndex);
 
-    if (auto failure = CheckAscii(kMailAccount, input.account, kMailTextLimit)) {
+    if (auto failure =
+            CheckAscii(kMailAccount, input.account, loaded_.popAccount, kMailTextLimit)) {
         return failure;
     }
     values_.popAccount = input.account;
-    if (auto failure = CheckAscii(kMailPassword, input.password, kMailPasswordLimit)) {
+    if (auto failure =
+            CheckAscii(kMailPassword, input.password, loaded_.popPassword, kMailPasswordLimit)) {
         return failure;
     }
     values_.popPassword = input.password;
 
-    if (auto failure = CheckPort(kMailPopPort, input.popPort)) {
+    if (auto failure = CheckPort(kMailPopPort, input.popPort, loaded_.popPort)) {
         return failure;
     }
     values_.popPort = input.popPort;
-    if (auto failure = CheckPort(kMailSmtpPort, input.smtpPort)) {
+    if (auto failure = CheckPort(kMailSmtpPort, input.smtpPort, loaded_.smtpPort)) {
         return failure;
     }
     values_.smtpPort = input.smtpPort;
@@ -179,21 +200,19 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
     values_.storeCopy = ZeroOrOne(input.serverCopyIndex);
     values_.signatureIns = ZeroOrOne(input.signatureInsIndex);
 
-    const std::string signature = StoredSignature(input.signature);
-    if (signature.size() > static_cast<std::size_t>(kMailSignatureLimit)) {
-        return TooLong(kMailSignature);
+    if (auto failure = StoreSignature(input.signature)) {
+        return failure;
     }
-    const bool noHalfWidthKatakana = EverySingleByte(signature, [](unsigned char byte) {
-        return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
-    });
-    if (!noHalfWidthKatakana) {
-        return Invalid(kMailSignature);
-    }
-    values_.signature = signature;
 
     values_.quote = ZeroOrOne(input.quoteIndex);
 
+    // The interval shown for the loaded values goes back with its flag as loaded.
     const std::string& interval = input.checkInterval;
+    if (interval == ShownInterval(loaded_)) {
+        values_.checkInterval = loaded_.checkInterval;
+        values_.checkIntervalFlag = loaded_.checkIntervalFlag;
+        return std::nullopt;
+    }
     if (interval.empty() || interval.size() > static_cast<std::size_t>(kMailIntervalLimit)) {
         return TooLong(kMailCheckInterval);
     }
@@ -206,6 +225,27 @@ std::optional<FormFailure> MailForm::Store(const MailInput& input) {
         values_.checkInterval = interval;
         values_.checkIntervalFlag = "1";
     }
+    return std::nullopt;
+}
+
+// The signature as shown for the loaded value goes back as loaded.
+std::optional<FormFailure> MailForm::StoreSignature(const std::string& shown) {
+    if (shown == ShownSignature(loaded_.signature)) {
+        values_.signature = loaded_.signature;
+        return std::nullopt;
+    }
+    const std::string signature = StoredSignature(shown);
+    if (signature.size() > static_cast<std::size_t>(kMailSignatureLimit)) {
+        return TooLong(kMailSignature);
+    }
+    const bool noHalfWidthKatakana = EverySingleByte(signature, [](unsigned char byte) {
+        return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
+    });
+    // Line breaks are backslash-n pairs by now; any control byte left is refused.
+    if (!noHalfWidthKatakana || cordivo::HasControlByte(signature)) {
+        return Invalid(kMailSignature);
+    }
+    values_.signature = signature;
     return std::nullopt;
 }
 

@@ -85,10 +85,15 @@ public:
     MailView View() const;
 
     // "更新": checks and stores the controls in their order; the first
-    // failure stops, with the steps before it stored.
+    // failure stops, with the steps before it stored. A text that is still
+    // what its control showed for the loaded value is not checked: the
+    // loaded value goes back byte for byte.
     std::optional<FormFailure> Store(const MailInput& input);
 
 private:
+    std::optional<FormFailure> StoreSignature(const std::string& shown);
+
+    cordivo::MailValues loaded_; // as Load left them
     cordivo::MailValues values_;
 };
 

@@ -63,6 +63,7 @@ void OperationForm::Load(const cordivo::EtcValues& values, MelodyList melodies) 
             stored->clear();
         }
     }
+    loaded_ = values_;
 }
 
 std::vector<std::string> OperationForm::MelodyEntries() const {
@@ -125,11 +126,12 @@ OperationControls OperationForm::View() const {
 }
 
 std::optional<FormFailure> OperationForm::Store(const OperationControls& controls) {
-    if (!IsLockNumber(controls.lockNumber)) {
+    // An edit's text still as loaded goes back as it was loaded, unchecked.
+    if (controls.lockNumber != loaded_.lockNo && !IsLockNumber(controls.lockNumber)) {
         return Invalid(kOpLockNumber);
     }
     values_.lockNo = controls.lockNumber;
-    if (!IsTenNumber(controls.tenNumber)) {
+    if (controls.tenNumber != loaded_.ten && !IsTenNumber(controls.tenNumber)) {
         return Invalid(kOpTenNumber);
     }
     values_.ten = controls.tenNumber;

@@ -103,7 +103,8 @@ public:
 
     // "更新": checks and stores the controls in their order (lock number, TEN
     // number, the lists; a melody is required where its ring tone asks for
-    // one); the first failure stops, with the steps before it stored.
+    // one); the first failure stops, with the steps before it stored. An
+    // edit's text that is still the loaded value is not checked.
     std::optional<FormFailure> Store(const OperationControls& controls);
 
     // After the melody editor's "決定": the new melody list. The two lists
@@ -123,6 +124,7 @@ private:
     int MelodyIndex(std::string_view name) const;
     std::string MelodyAt(int index) const;
 
+    cordivo::EtcValues loaded_; // as Load left them
     cordivo::EtcValues values_;
     MelodyList melodies_;
 };

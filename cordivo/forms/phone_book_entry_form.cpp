@@ -13,20 +13,11 @@ bool IsByteIn(char c, unsigned char first, unsigned char last) {
     return byte >= first && byte <= last;
 }
 
-// A name's bytes outside double-byte characters: no forbidden sign, and
-// nothing that is not a character (a control byte would end its line in the
-// data file; kNoCp932Form stands for a character CP932 cannot hold).
+// No forbidden sign, no control byte, and no character CP932 cannot hold
+// (kNoCp932Form, which is never part of a double-byte character).
 bool IsValidName(std::string_view name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(byte) && i + 1 < name.size() &&
-            IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {
-            ++i;
-        } else if (byte < 0x20 || byte == 0x7F || name[i] == kNoCp932Form) {
-            return false;
-        }
-    }
-    return !cordivo::HasForbiddenNameCharacter(name);
+    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+           name.find(kNoCp932Form) == std::string_view::npos;
 }
 
 bool IsValidReading(std::string_view reading) {
@@ -45,37 +36,46 @@ bool Longer(std::string_view text, int limit) {
 
 } // namespace
 
-std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry) {
+std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry,
+                                               const PhoneBookEntryTexts& loaded) {
     if (entry.name.empty()) {
         return FormFailure{kEntryName, Sjis(kEntryRequiredText)};
     }
-    if (Longer(entry.name, kEntryNameLimit)) {
-        return TooLong(kEntryName);
-    }
-    if (!IsValidName(entry.name)) {
-        return Invalid(kEntryName);
+    if (entry.name != loaded.name) {
+        if (Longer(entry.name, kEntryNameLimit)) {
+            return TooLong(kEntryName);
+        }
+        if (!IsValidName(entry.name)) {
+            return Invalid(kEntryName);
+        }
     }
     if (entry.reading.empty()) {
         return FormFailure{kEntryReading, Sjis(kEntryRequiredText)};
     }
-    if (Longer(entry.reading, kEntryReadingLimit)) {
-        return TooLong(kEntryReading);
+    if (entry.reading != loaded.reading) {
+        if (Longer(entry.reading, kEntryReadingLimit)) {
+            return TooLong(kEntryReading);
+        }
+        if (!IsValidReading(entry.reading)) {
+            return Invalid(kEntryReading);
+        }
     }
-    if (!IsValidReading(entry.reading)) {
-        return Invalid(kEntryReading);
+    if (entry.mail != loaded.mail) {
+        if (Longer(entry.mail, kEntryMailLimit)) {
+            return TooLong(kEntryMail);
+        }
+        if (!std::all_of(entry.mail.begin(), entry.mail.end(),
+                         [](char c) { return IsByteIn(c, 0x20, 0x7E); })) {
+            return Invalid(kEntryMail);
+        }
     }
-    if (Longer(entry.mail, kEntryMailLimit)) {
-        return TooLong(kEntryMail);
-    }
-    if (!std::all_of(entry.mail.begin(), entry.mail.end(),
-                     [](char c) { return IsByteIn(c, 0x20, 0x7E); })) {
-        return Invalid(kEntryMail);
-    }
-    if (Longer(entry.telNumber, kEntryTelNumberLimit)) {
-        return TooLong(kEntryTelNumber);
-    }
-    if (!std::all_of(entry.telNumber.begin(), entry.telNumber.end(), IsTelCharacter)) {
-        return Invalid(kEntryTelNumber);
+    if (entry.telNumber != loaded.telNumber) {
+        if (Longer(entry.telNumber, kEntryTelNumberLimit)) {
+            return TooLong(kEntryTelNumber);
+        }
+        if (!std::all_of(entry.telNumber.begin(), entry.telNumber.end(), IsTelCharacter)) {
+            return Invalid(kEntryTelNumber);
+        }
     }
     return std::nullopt;
 }

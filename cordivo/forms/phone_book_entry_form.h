@@ -34,7 +34,10 @@ inline constexpr std::string_view kEntryRequiredText = "データの入力が必
 // ASCII and half-width katakana, no forbidden sign), the mail address (at most
 // 64 bytes of printable ASCII) and the phone number (at most 32 digits, "*"
 // and "#"). The first failure; nullopt when the entry may be stored. Texts
-// come from ToCp932ForCheck, so a character CP932 cannot hold is refused.
-std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry);
+// come from ToCp932ForCheck, so a character CP932 cannot hold is refused. A
+// field that still holds its `loaded` text is not checked (the name and the
+// reading are still required), so that a stored entry goes back unchanged.
+std::optional<FormFailure> CheckPhoneBookEntry(const PhoneBookEntryTexts& entry,
+                                               const PhoneBookEntryTexts& loaded = {});
 
 } // namespace kit

@@ -126,8 +126,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
 
 SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
     // "C:\saves\IPCL…\" and "C:\saves\IPCL…" name the same folder.
-    const fs::path folder =
-        givenFolder.has_filename() ? givenFolder : givenFolder.parent_path();
+    const fs::path folder = givenFolder.has_filename() ? givenFolder : givenFolder.parent_path();
     const auto source = SourceIdentifier(folder);
     if (!source) {
         return Refused(kNotASavedFolderText);
@@ -154,19 +153,24 @@ SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
 std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
                                            const std::vector<TransferEntry>& fetched) {
     const auto saved = [&](DataFile file) {
-        return FileInFolder(setup.folder,
-                            *cordivo::DataFileName(file, setup.sourceIdentifier));
+        return FileInFolder(setup.folder, *cordivo::DataFileName(file, setup.sourceIdentifier));
     };
     const auto savedWireless = saved(DataFile::Wireless);
     const auto savedMail = saved(DataFile::Mail);
     if (!savedWireless || !savedMail) {
         return std::nullopt;
     }
-    const auto savedWirelessValues = cordivo::ReadWirelessSection(*savedWireless);
-    const auto savedMailValues = cordivo::ReadMailSection(*savedMail);
     const auto ownWirelessValues = cordivo::ReadWirelessSection(fetched.at(0).pcPath);
     const auto ownMailValues = cordivo::ReadMailSection(fetched.at(1).pcPath);
-    if (!savedWirelessValues || !savedMailValues || !ownWirelessValues || !ownMailValues) {
+    if (!ownWirelessValues || !ownMailValues) {
+        return std::nullopt;
+    }
+    // A key that the saved files lack (an earlier handset version wrote
+    // them) keeps the connected handset's own value.
+    const auto savedWirelessValues =
+        cordivo::ReadWirelessSection(*savedWireless, *ownWirelessValues);
+    const auto savedMailValues = cordivo::ReadMailSection(*savedMail, *ownMailValues);
+    if (!savedWirelessValues || !savedMailValues) {
         return std::nullopt;
     }
     return MergedSetup{cordivo::MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),

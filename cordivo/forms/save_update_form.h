@@ -65,7 +65,8 @@ SavedFolderCheck CheckSavedFolder(const std::filesystem::path& folder);
 // The merge of a saved set-up into the connected handset's wireless and mail
 // files, `fetched` (wireless, mail) as phase 1 of "設定内容更新" fetched them
 // into the data folder: the saved set-up's general wireless settings and mail
-// servers with the handset's own profiles and mail account.
+// servers with the handset's own profiles and mail account. A key the saved
+// files lack keeps the handset's own value.
 struct MergedSetup {
     cordivo::WirelessValues wireless;
     cordivo::MailValues mail;

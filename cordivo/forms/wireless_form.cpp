@@ -79,6 +79,20 @@ std::size_t KeyLength(int encryptionIndex) {
     return encryptionIndex == 1 ? 10 : encryptionIndex == 2 ? 26 : 0;
 }
 
+// What the profile controls show for `profile`.
+WirelessProfileView ProfileView(const WirelessProfileValues& profile) {
+    WirelessProfileView view;
+    view.ssid = profile.ssid;
+    view.encryptionIndex = profile.securityMode == "1" ? 1 : profile.securityMode == "2" ? 2 : 0;
+    view.key = KeyEditable(view.encryptionIndex) ? profile.passkey : std::string();
+    view.dhcpIndex = profile.dhcp == "0" ? 0 : 1;
+    const auto addresses = Addresses(profile);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        view.addresses[i] = Dotted(*addresses[i]);
+    }
+    return view;
+}
+
 } // namespace
 
 std::variant<WirelessImport, std::string> ImportApSaveFile(std::string_view cp932FileName,
@@ -107,20 +121,7 @@ std::vector<std::string> WirelessForm::ProfileList() const {
 }
 
 WirelessProfileView WirelessForm::Profile(int index) const {
-    WirelessProfileView view;
-    if (!ValidIndex(index)) {
-        return view;
-    }
-    const WirelessProfileValues& profile = values_.profiles[index];
-    view.ssid = profile.ssid;
-    view.encryptionIndex = profile.securityMode == "1" ? 1 : profile.securityMode == "2" ? 2 : 0;
-    view.key = KeyEditable(view.encryptionIndex) ? profile.passkey : std::string();
-    view.dhcpIndex = profile.dhcp == "0" ? 0 : 1;
-    const auto addresses = Addresses(profile);
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        view.addresses[i] = Dotted(*addresses[i]);
-    }
-    return view;
+    return ValidIndex(index) ? ProfileView(values_.profiles[index]) : WirelessProfileView{};
 }
 
 WirelessGeneralView WirelessForm::General(std::string_view identifier) const {
@@ -147,28 +148,44 @@ std::optional<FormFailure> WirelessForm::StoreProfile(int index,
         return std::nullopt;
     }
     WirelessProfileValues& profile = values_.profiles[index];
+    // A text still as its control showed the loaded profile goes back as it
+    // was loaded, unchecked.
+    const WirelessProfileValues& loaded = loaded_.profiles[index];
+    const WirelessProfileView shown = ProfileView(loaded);
 
-    if (input.ssid.size() > static_cast<std::size_t>(kSsidLimit)) {
-        return TooLong(kWirelessSsid);
-    }
-    if (!AllBytesIn(input.ssid, 0x21, 0x7E)) {
-        return Invalid(kWirelessSsid);
+    if (input.ssid != shown.ssid) {
+        if (input.ssid.size() > static_cast<std::size_t>(kSsidLimit)) {
+            return TooLong(kWirelessSsid);
+        }
+        if (!AllBytesIn(input.ssid, 0x21, 0x7E)) {
+            return Invalid(kWirelessSsid);
+        }
     }
     profile.ssid = input.ssid;
 
     profile.securityMode = EncryptionType(input.encryptionIndex);
 
+    // The key is checked against its type: a new type checks the key again.
     const std::string& key = input.key;
-    if (key.size() != KeyLength(input.encryptionIndex) ||
-        !std::all_of(key.begin(), key.end(), IsHexDigit)) {
-        return Invalid(kWirelessKey);
+    if (key == shown.key && input.encryptionIndex == shown.encryptionIndex) {
+        profile.passkey = loaded.passkey;
+    } else {
+        if (key.size() != KeyLength(input.encryptionIndex) ||
+            !std::all_of(key.begin(), key.end(), IsHexDigit)) {
+            return Invalid(kWirelessKey);
+        }
+        profile.passkey = AsciiLower(key);
     }
-    profile.passkey = AsciiLower(key);
 
     profile.dhcp = input.dhcpIndex == 0 ? "0" : "1";
 
     const auto addresses = Addresses(profile);
+    const auto loadedAddresses = Addresses(loaded);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
+        if (input.addresses[i] == shown.addresses[i]) {
+            *addresses[i] = *loadedAddresses[i];
+            continue;
+        }
         if (auto failure = CheckAddress(kWirelessAddressControls[i], input.addresses[i])) {
             return failure;
         }
@@ -178,11 +195,13 @@ std::optional<FormFailure> WirelessForm::StoreProfile(int index,
 }
 
 std::optional<FormFailure> WirelessForm::StoreGeneral(const WirelessGeneralInput& input) {
-    if (input.port.size() > static_cast<std::size_t>(kPortLimit)) {
-        return TooLong(kWirelessPort);
-    }
-    if (!IsPlainNumber(input.port, 1, 65535)) {
-        return Invalid(kWirelessPort);
+    if (input.port != loaded_.wirelessPort) { // else as loaded, unchecked
+        if (input.port.size() > static_cast<std::size_t>(kPortLimit)) {
+            return TooLong(kWirelessPort);
+        }
+        if (!IsPlainNumber(input.port, 1, 65535)) {
+            return Invalid(kWirelessPort);
+        }
     }
     values_.wirelessPort = input.port;
 

@@ -113,7 +113,7 @@ std::variant<WirelessImport, std::string> ImportApSaveFile(std::string_view cp93
 class WirelessForm {
 public:
     // The values of a fetched file.
-    void Load(const cordivo::WirelessValues& values) { values_ = values; }
+    void Load(const cordivo::WirelessValues& values) { loaded_ = values_ = values; }
     const cordivo::WirelessValues& values() const { return values_; }
 
     // The 20 entries of the profile list: "%02d:%s" with the SSID, or
@@ -124,7 +124,10 @@ public:
 
     // "登録" and the first step of "更新": stores the controls into profile
     // `index` step by step (SSID, type, key, DHCP, the six addresses); the
-    // first failure stops, with the steps before it stored.
+    // first failure stops, with the steps before it stored. A text that is
+    // still what its control showed for the loaded profile (the key with its
+    // loaded type) is not checked: the loaded value goes back byte for byte.
+    // So is the port in StoreGeneral.
     std::optional<FormFailure> StoreProfile(int index, const WirelessProfileInput& input);
     // The rest of "更新": port, data rate, the first 13 scan channels (the
     // 14th stays as read).
@@ -139,6 +142,7 @@ public:
     WirelessProfileView Convert(int index, const cordivo::ApSaveFileSettings& imported);
 
 private:
+    cordivo::WirelessValues loaded_; // as fetched
     cordivo::WirelessValues values_;
 };
 

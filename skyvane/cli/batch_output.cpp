@@ -63,6 +63,10 @@ void BatchOutput::PrintSkipped() {
     skipped_.clear();
 }
 
+void BatchOutput::NotReached(const std::string& ip, const std::string& kind) {
+    out_ << ip << ' ' << kind << " -" << std::endl;
+}
+
 SessionStep BatchOutput::Post(std::vector<BatchPost> posts) {
     SessionStep step;
     for (BatchPost& post : posts)

@@ -41,6 +41,8 @@ public:
     void Mark(const std::string& ip, const std::string& kind, bool ok);
     // A selected row the batch has no block for: "-" when the batch ends.
     void Skip(BatchRow row);
+    // A row a stopped batch did not reach.
+    void NotReached(const std::string& ip, const std::string& kind);
     // The blocks to post.
     static SessionStep Post(std::vector<BatchPost> posts);
     // A result of the batch: the row's line, then the next blocks or the end.

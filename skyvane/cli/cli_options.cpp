@@ -99,16 +99,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     Options options;
     std::optional<std::string> command;
     std::string kind, select, settingsFile;
-    std::map<std::string, std::string*> valued{{"--settings", &settingsFile},
-                                               {"--kind", &kind},
-                                               {"--user", &options.user},
-                                               {"--password", &options.password},
-                                               {"--mac", &options.mac},
-                                               {"--ip", &options.ip},
-                                               {"--mask", &options.mask},
-                                               {"--gateway", &options.gateway},
-                                               {"--file", &options.file},
-                                               {"--select", &select}};
+    std::map<std::string, std::string*> valued{
+        {"--settings", &settingsFile}, {"--kind", &kind},
+        {"--user", &options.user},     {"--password", &options.password},
+        {"--mac", &options.mac},       {"--ip", &options.ip},
+        {"--mask", &options.mask},     {"--gateway", &options.gateway},
+        {"--file", &options.file},     {"--select", &select}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
                                        {"--with-passwords", &options.withPasswords},
                                        {"--dhcp", &options.dhcp},

@@ -5,6 +5,7 @@
 // it is done. Progress texts go straight to the standard error.
 
 #include "common/platform/command_argument.h"
+#include "common/platform/exit_code.h"
 #include "common/settings/shared_settings.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/forms/encryption_key.h"
@@ -31,9 +32,17 @@ public:
     virtual SessionStep OnResult(const MessageBlock& result) = 0;
 };
 
+// A handset's run of Cordivo: how Cordivo ended, and whether the user asked
+// to stop the batch (Ctrl-C) meanwhile. The interrupt does not reach Cordivo,
+// which ends its transfer; no further device is started after it.
+struct CordivoRun {
+    kit::ProgramEnd end;
+    bool interrupted = false;
+};
+
 // Starts Cordivo from the program directory with these arguments and waits
-// until it ends: its exit code, nothing when it could not be started.
-using CordivoRunner = std::function<std::optional<int>(const kit::CommandArguments&)>;
+// until it ends.
+using CordivoRunner = std::function<CordivoRun(const kit::CommandArguments&)>;
 
 // What the batch sessions take from the program.
 struct SessionTools {

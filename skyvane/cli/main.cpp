@@ -31,6 +31,9 @@ using namespace skyvane;
 
 std::atomic<bool> interrupted{false};
 
+// How often a wait looks for a Ctrl-C.
+constexpr int kInterruptPollMs = 50;
+
 extern "C" void OnInterrupt(int) {
     interrupted.store(true);
 }
@@ -140,8 +143,25 @@ int main(int argc, char** argv) {
         return QRandomGenerator::system()->generate(); // a generated key is a secret
     };
     // Skyvane's options page waits for each handset's Cordivo the same way.
+    // Cordivo runs in a process group of its own, so that the terminal's
+    // Ctrl-C reaches only this program: Cordivo ends its transfer, and the
+    // interrupt stops the batch after it.
     tools.runCordivo = [&settings](const kit::CommandArguments& arguments) {
-        return kit::ui::RunSiblingAndWait(settings.programDirectory, "Cordivo", arguments);
+        cli::CordivoRun run;
+        kit::ui::SiblingProcess cordivo(kit::ui::TerminalInterrupt::Withheld);
+        if (!cordivo.Start(settings.programDirectory, "Cordivo", arguments))
+            return run;
+        std::optional<kit::ProgramEnd> end;
+        while (!(end = cordivo.WaitForEnd(kInterruptPollMs))) {
+            if (!run.interrupted && interrupted.exchange(false)) {
+                run.interrupted = true;
+                std::cerr
+                    << "処理を中断しています（ＩＰｺｰﾄﾞﾚｽ電話機設定ソフトの終了を待っています）\n";
+            }
+        }
+        run.end = *end;
+        run.interrupted = interrupted.exchange(false) || run.interrupted;
+        return run;
     };
     tools.settings = settings;
     const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, std::move(tools));
@@ -186,7 +206,7 @@ int main(int argc, char** argv) {
         std::cerr << "処理を中断しています\n";
         worker.post(MessageBlock::Make(code::kCancel));
     });
-    interruptPoll.start(50);
+    interruptPoll.start(kInterruptPollMs);
 
     if (options.command == cli::Options::Command::Search) {
         std::cerr << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kSearching)) << '\n';

@@ -64,9 +64,21 @@ SessionStep OptionsSession::OnSearch(const MessageBlock& result) {
     const OptionsBatch batch = Plan(selected);
     if (batch.message != 0)
         return output_.Refuse(batch.message, 2);
-    for (const CordivoHandOver& handset : batch.handsets) {
-        const auto exitCode = runCordivo_(handset.arguments);
-        output_.Mark(handset.ip, KindTableText(kKindHandset), CordivoHandOverSucceeded(exitCode));
+    const std::string handsetKind = KindTableText(kKindHandset);
+    for (auto handset = batch.handsets.begin(); handset != batch.handsets.end(); ++handset) {
+        const CordivoRun run = runCordivo_(handset->arguments);
+        const int message = CordivoHandOverMessage(run.end);
+        output_.Mark(handset->ip, handsetKind, message == 0);
+        if (message != 0)
+            output_.Message(message);
+        if (run.interrupted) {
+            // Ctrl-C: the handset's own run ended as it was; nothing else starts.
+            for (auto rest = handset + 1; rest != batch.handsets.end(); ++rest)
+                output_.NotReached(rest->ip, handsetKind);
+            for (const BatchRow& row : batch_.Discard())
+                output_.NotReached(row.ip, row.kind);
+            return output_.Refuse(msg::kCancelled, 1);
+        }
     }
     if (batch.progressText == 0)
         return output_.Finish();

@@ -7,7 +7,11 @@
 // Cordivo run) and then runs the other rows on the batch queue, `width` at
 // once, with the page's stop rules. Output and exit
 // codes are those of every batch command (batch_output.h); a handset's line
-// is "IP IPCL OK" when Cordivo ended with a code that is not negative.
+// is "IP IPCL OK" when Cordivo ended with a code that is not negative, else
+// "IP IPCL NG" followed by why on the standard error (not started, its
+// failure code, a crash). A Ctrl-C while Cordivo runs stops the batch once
+// that Cordivo has ended: the rows not reached get "-", the command ends
+// with 118.
 
 #include "common/settings/shared_settings.h"
 #include "skyvane/cli/batch_output.h"

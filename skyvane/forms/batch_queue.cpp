@@ -83,6 +83,14 @@ std::vector<BatchPost> BatchQueue::Start() {
     return TakeNext();
 }
 
+std::vector<BatchRow> BatchQueue::Discard() {
+    std::vector<BatchRow> rows;
+    for (BatchPost& post : queued_)
+        rows.push_back(std::move(post.row));
+    queued_.clear();
+    return rows;
+}
+
 BatchStep BatchQueue::Stop(int messageId, BatchStep step) {
     for (const BatchPost& post : queued_)
         step.discarded.push_back(post.row);

@@ -95,6 +95,9 @@ public:
 
     // The first blocks to post (none when nothing is queued).
     std::vector<BatchPost> Start();
+    // A batch given up before Start: the queue is emptied, nothing goes out;
+    // the rows of its blocks, in queue order.
+    std::vector<BatchRow> Discard();
     // True for a result of a block this queue took, or of its restart
     // confirmation: the results a page or session hands to OnResult.
     bool Expects(const MessageBlock& result) const;

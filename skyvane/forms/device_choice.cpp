@@ -28,6 +28,18 @@ SettingsScreenChoice ChooseSettingsScreen(const SelectedRows& selected) {
     return choice;
 }
 
+int CordivoMenuEndMessage(const kit::ProgramEnd& end) {
+    switch (end.kind) {
+    case kit::ProgramEnd::Kind::NotStarted:
+        return msg::kCordivoFailed;
+    case kit::ProgramEnd::Kind::Crashed:
+        return msg::kCordivoCrashed;
+    case kit::ProgramEnd::Kind::Exited:
+        break;
+    }
+    return 0;
+}
+
 IpChangeChoice ChooseIpChangeTarget(const SelectedRows& selected) {
     IpChangeChoice choice;
     if (std::any_of(selected.begin(), selected.end(),

@@ -215,8 +215,16 @@ OptionsBatch PlanFirmwareBatch(const SelectedRows& selected, const ChosenFile& f
     return QueuedOrNothing(std::move(batch), queue, msg::kUpdatingFirmware);
 }
 
-bool CordivoHandOverSucceeded(std::optional<int> exitCode) {
-    return exitCode && *exitCode >= 0;
+bool CordivoHandOverSucceeded(const kit::ProgramEnd& end) {
+    return CordivoHandOverMessage(end) == 0;
+}
+
+// Not started or crashed reads as on the main page; a run that ended with
+// Cordivo's failure code has a message of its own here.
+int CordivoHandOverMessage(const kit::ProgramEnd& end) {
+    if (const int message = CordivoMenuEndMessage(end); message != 0)
+        return message;
+    return end.exitCode < 0 ? msg::kCordivoReportedFailure : 0;
 }
 
 bool UpdateFailureStops(const BatchRow& row, int /*messageId*/) {

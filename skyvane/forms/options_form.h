@@ -6,6 +6,7 @@
 // hands handsets to Cordivo. The page and skyvane-cli run the same rules.
 
 #include "common/platform/command_argument.h"
+#include "common/platform/exit_code.h"
 #include "common/settings/shared_settings.h"
 #include "skyvane/forms/batch_queue.h"
 #include "skyvane/forms/device_choice.h"
@@ -70,8 +71,12 @@ struct CordivoHandOver {
 };
 
 // A handed-over row is "OK" when Cordivo ran and ended with a code that is
-// not negative; not started or a negative code is "NG".
-bool CordivoHandOverSucceeded(std::optional<int> exitCode);
+// not negative; not started, a negative code or a crash is "NG".
+bool CordivoHandOverSucceeded(const kit::ProgramEnd& end);
+
+// Why a handed-over row is "NG": Cordivo could not be started (61222), it
+// reported a failure with a negative code, or it crashed. 0 for "OK".
+int CordivoHandOverMessage(const kit::ProgramEnd& end);
 
 // What a batch button does: show `message` and nothing else; or run Cordivo
 // for `handsets` in list order, then the blocks it queued (with `progressText`

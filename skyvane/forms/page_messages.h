@@ -4,14 +4,16 @@
 // messages are in skyvane/console/skyvane_strings.h).
 
 namespace skyvane::msg {
-inline constexpr int kSelectDevice = 108;          // no row selected
-inline constexpr int kKeyInvalid = 114;            // the encryption key does not fit its type
-inline constexpr int kCollectingConnections = 132; // progress: connection diagram
-inline constexpr int kSavingSettings = 134;        // progress: the options page's save batch
-inline constexpr int kBrowserFailed = 140;         // the web page could not be opened
-inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
-inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
-inline constexpr int kDeviceNotAllowed = 61223;    // a selected device cannot take the setting
+inline constexpr int kSelectDevice = 108;             // no row selected
+inline constexpr int kKeyInvalid = 114;               // the encryption key does not fit its type
+inline constexpr int kCollectingConnections = 132;    // progress: connection diagram
+inline constexpr int kSavingSettings = 134;           // progress: the options page's save batch
+inline constexpr int kBrowserFailed = 140;            // the web page could not be opened
+inline constexpr int kHandsetNotAllowed = 61221;      // IP change of a handset
+inline constexpr int kCordivoFailed = 61222;          // Cordivo could not be started
+inline constexpr int kDeviceNotAllowed = 61223;       // a selected device cannot take the setting
+inline constexpr int kCordivoReportedFailure = 61226; // Cordivo ended with its failure code
+inline constexpr int kCordivoCrashed = 61227;         // Cordivo ended without an exit code
 // The automatic registration page.
 inline constexpr int kAutoRegistering = 130;            // progress: automatic registration
 inline constexpr int kNoTerminalSelected = 61216;       // ACL: no handset or station

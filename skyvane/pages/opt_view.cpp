@@ -114,9 +114,9 @@ void COptView::Run(const OptionsBatch& batch) {
 // Cordivo shows its own progress; the page waits until it has ended.
 void COptView::HandOver(const CordivoHandOver& handset) {
     List().SetResult(handset.ip, {});
-    const auto exitCode =
+    const kit::ProgramEnd end =
         kit::ui::RunSiblingAndWait(Host().ProgramDirectory(), "Cordivo", handset.arguments);
-    List().SetResult(handset.ip, CordivoHandOverSucceeded(exitCode) ? "OK" : "NG");
+    List().SetResult(handset.ip, CordivoHandOverSucceeded(end) ? "OK" : "NG");
 }
 
 void COptView::OnResult(const MessageBlock& result) {

@@ -31,13 +31,14 @@ void CSkyvaneView::OpenSettingsScreen() {
         if (!OpenUrl(choice.url))
             ShowStopMessage(msg::kBrowserFailed);
         return;
-    case SettingsScreenChoice::Action::StartCordivo:
+    case SettingsScreenChoice::Action::StartCordivo: {
         // Skyvane waits, hidden, until Cordivo ends.
-        if (!kit::ui::RunSiblingWhileHidden(Host().Frame(), Host().ProgramDirectory(), "Cordivo",
-                                            choice.arguments)) {
-            ShowStopMessage(msg::kCordivoFailed);
-        }
+        const kit::ProgramEnd end = kit::ui::RunSiblingWhileHidden(
+            Host().Frame(), Host().ProgramDirectory(), "Cordivo", choice.arguments);
+        if (const int message = CordivoMenuEndMessage(end))
+            ShowStopMessage(message);
         return;
+    }
     }
 }
 

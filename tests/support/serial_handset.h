@@ -80,7 +80,8 @@ public:
     bool Start(const QStringList& extra = {}) {
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(QStringLiteral("python3"), arguments_ + extra);
-        return Says("READY", 5000);
+        // Python starts slowly on a busy machine.
+        return Says("READY", 20000);
     }
 
     // Waits until it printed a line starting with `event` after the line that

@@ -7,10 +7,16 @@
 #include "tests/support/cordivo_test_lan_test.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace kit {
 namespace {
@@ -240,6 +246,62 @@ TEST_F(CordivoSaveUpdateTest, SkyvaneCliSavesTheHandsetFirstThenTheAccessPoint) 
               Read(Store() / DataFile("sys", kHandsetId)));
     const std::string listing = Read(program_.path() / "AP200080451200b1.txt");
     EXPECT_NE(listing.find("config wlan 1"), std::string::npos) << listing;
+}
+
+// The process that runs `program` (a kit program copied into a test's own
+// folder), if one does.
+std::optional<pid_t> RunningProgram(const fs::path& program) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == program) {
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+        }
+    }
+    return std::nullopt;
+}
+
+// Ctrl-C in the terminal while the handset's Cordivo saves: the interrupt
+// reaches the command's process group, Cordivo (in a group of its own) ends
+// its save, and the batch stops before the access point.
+TEST_F(CordivoSaveUpdateTest, CtrlCOnSkyvaneCliLetsTheRunningCordivoEndItsSave) {
+    const fs::path cordivo = program_.path() / "Cordivo";
+    const fs::path cli = program_.path() / "skyvane-cli";
+    fs::copy_file(CORDIVO_PROGRAM, cordivo);
+    fs::copy_file(SKYVANE_DLF, program_.path() / "Skyvane.dlf");
+    fs::copy_file(SKYVANE_CLI_PROGRAM, cli);
+    ASSERT_TRUE(SaveSharedSettings(test::CordivoTestLanSettings(program_.path(), kFtpIp)));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    // A foreground job of a shell: a process group that gets the terminal's Ctrl-C.
+    process.setChildProcessModifier([] { setpgid(0, 0); });
+    process.start(QString::fromStdString(cli.string()),
+                  {QStringLiteral("options"), QStringLiteral("save"), QStringLiteral("--select"),
+                   QString::fromStdString(std::string(LAN_AP2_IP) + "," + kHandsetIp)});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (!RunningProgram(cordivo) && !deadline.hasExpired()) {
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(RunningProgram(cordivo)) << "Cordivo never started";
+    ASSERT_EQ(::kill(-static_cast<pid_t>(process.processId()), SIGINT), 0);
+    ASSERT_TRUE(process.waitForFinished(180000));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+              std::string(kHandsetIp) + " IPCL OK\n" + LAN_AP2_IP + " AP2 -\n");
+    const std::string errors = process.readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("\n118 "), std::string::npos) << errors;
+    const fs::path saved = program_.path() / ("IPCL" + kHandsetId);
+    EXPECT_TRUE(Read(saved / DataFile("sys", kHandsetId)) ==
+                Read(Store() / DataFile("sys", kHandsetId)))
+        << "Cordivo ended its save";
+    EXPECT_TRUE(Read(saved / "ring2.midi") == Read(Store() / "ring2.midi"));
+    EXPECT_FALSE(fs::exists(program_.path() / "AP200080451200b1.txt"))
+        << "the access point was not reached";
 }
 
 } // namespace

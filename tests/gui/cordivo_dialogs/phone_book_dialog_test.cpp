@@ -176,6 +176,29 @@ TEST_F(PhoneBookDialogTest, EditNeedsARowAndADoubleClickWithoutModifierKeys) {
     EXPECT_EQ(Column(*dialog, 1), (std::vector<std::string>{"a", "F2"}));
 }
 
+// Editing one field of an entry leaves the others' bytes as they were loaded,
+// even characters with two codes in CP932 (Ⅰ 0xFA4A, ≒ 0x8790) and bytes that
+// are no CP932 text (0x85 0x40), which a round trip through the widget would
+// change or refuse.
+TEST_F(PhoneBookDialogTest, FieldsTheEditorLeavesKeepTheirBytes) {
+    cordivo::PhoneBook book = BookOf({{0, "a"}});
+    book.entries[0].name = "\xFA\x4A\x87\x90\x85\x40";
+    auto dialog = Open(book);
+    auto editor = Editor([&](PhoneBookEntryDialog& box) {
+        Type(box, 1005, "0399");
+        Button(box, 1034)->click();
+    });
+    List(*dialog)->setCurrentItem(List(*dialog)->topLevelItem(0));
+    Button(*dialog, 1040)->click();
+    Button(*dialog, 1029)->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    cordivo::PhoneBook sent;
+    ASSERT_TRUE(cordivo::ParsePhoneBook(link_.dir.Read(kTelFile), sent));
+    auto expected = book.entries[0];
+    expected.telNumber = "0399";
+    EXPECT_EQ(sent.entries[0], expected);
+}
+
 TEST_F(PhoneBookDialogTest, HeaderClicksSortAndMarkTheColumn) {
     auto dialog = Open(BookOf({{0, "b"}, {1, "c"}, {2, "a"}}));
     QHeaderView* header = List(*dialog)->header();

@@ -311,7 +311,14 @@ TEST_F(SettingsDialogsTest, LimitsRestrictTypingOnly) {
         cordivo::DataFile::Wireless, SectionFile("Wireless", cordivo::WirelessEntries(values)));
     EXPECT_EQ(Text(*dialog, 1060).size(), 40) << "shown whole";
     Click(*dialog, 1063);
-    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{TooLongText()}) << "the check decides";
+    EXPECT_TRUE(messages_.shown().empty()) << "an untouched value goes back as it was";
+    auto* ssid = Control(*dialog, 1060);
+    ssid->setFocus();
+    ssid->end(false);
+    QTest::keyClick(ssid, Qt::Key_Backspace);
+    Click(*dialog, 1063);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{TooLongText()})
+        << "the check decides about an edited one";
 
     auto* port = Control(*dialog, 1004);
     port->clear();
@@ -389,6 +396,27 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     expected.checkIntervalFlag = "0"; // the interval stays 15
     EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)),
               SectionFile("Mail", cordivo::MailEntries(expected)));
+}
+
+// "更新" without a change sends the file as it was fetched: characters with two
+// codes in CP932 (Ⅰ 0xFA4A and 0x8754, ≒ 0x8790 and 0x81E0) keep theirs, and
+// bytes that are no CP932 text (0x85 0x40) are neither refused nor replaced.
+TEST_F(SettingsDialogsTest, MailUpdateWithoutAChangeWritesTheFetchedBytes) {
+    cordivo::MailValues stored;
+    stored.version = "1.02";
+    stored.userName = "\xFA\x4A\x87\x90\x85\x40";
+    stored.signature = "\x87\x90\\n\xFA\x4A";
+    stored.popPort = "110";
+    stored.smtpPort = "25";
+    stored.checkInterval = "15";
+    stored.checkIntervalFlag = "1";
+    stored.popBeforeSmtp = stored.storeCopy = stored.signatureIns = stored.quote = "0";
+    const std::string original = SectionFile("Mail", cordivo::MailEntries(stored));
+    auto dialog = Open<MailSettingsDialog>(cordivo::DataFile::Mail, original);
+    Click(*dialog, 1029);
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
+    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)), original);
 }
 
 // Every control the user operates is named for assistive tools: a button or

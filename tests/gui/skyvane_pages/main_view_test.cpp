@@ -206,6 +206,29 @@ TEST_F(MainViewTest, HandsetStartsCordivoWithModeOneAndItsIpWhileTheFrameIsHidde
     EXPECT_TRUE(host.frame.isVisible());
 }
 
+// Cordivo shows its own failures (exit code -2); a Cordivo that crashed could
+// not, so the page says it.
+TEST_F(MainViewTest, ACordivoThatCrashedIsReported) {
+    std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
+                                    dir.path() / kit::ProgramFileName("Cordivo"));
+    Fill();
+    view.List().SelectRows({2});
+    const struct {
+        const char* file;    // of the stand-in
+        const char* content; // an exit code or a signal
+        std::vector<std::string> messages;
+    } cases[] = {
+        {".exit", "254", {}},
+        {".kill", "9", {Text(msg::kCordivoCrashed)}},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + c.file, c.content);
+        Press("id1010");
+        EXPECT_EQ(messages.Texts(), c.messages) << c.file;
+    }
+}
+
 TEST_F(MainViewTest, ListTakesDoubleClickCtrlAAndHeaderClicks) {
     Fill();
     UrlOpenScript urls;

@@ -157,6 +157,11 @@ TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     StandInCordivo(254); // -2 as POSIX reports it
     Press("id1005");
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
+
+    // Killed by signal 9, which POSIX reports where an exit code would be.
+    dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".kill", "9");
+    Press("id1005");
+    EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 }
 
 // Cordivo gets the chosen file's whole path, whatever its folders are called

@@ -50,6 +50,24 @@ TEST(ReadPhoneBook, LoadsEntriesInUseAtTheirNumbers) {
     EXPECT_EQ(book.FreeEntryCount(), 497) << "No=500 is not loaded";
 }
 
+// Each record ends with its telephone number line; one without a "No" line
+// belongs nowhere and must not take entry 0.
+TEST(ParsePhoneBook, ARecordWithoutItsNumberLineIsSkipped) {
+    const auto record = [](const std::string& no, const std::string& name) {
+        return "LocalBook[x].Flag=2\r\n" + no + "LocalBook[x].Name=" + name +
+               "\r\nLocalBook[x].Furigana=R\r\nLocalBook[x].Mail=\r\n"
+               "LocalBook[x].Outside_Line_Number1=1\r\n";
+    };
+    PhoneBook book;
+    ASSERT_TRUE(ParsePhoneBook("[Tel]\r\n" + record("LocalBook[x].No=0\r\n", "first") +
+                                   record("", "no number") +
+                                   record("LocalBook[x].No=3\r\n", "third"),
+                               book));
+    EXPECT_EQ(book.entries[0], Entry("000", "first", "R", "", "1"));
+    EXPECT_EQ(book.entries[3], Entry("003", "third", "R", "", "1"));
+    EXPECT_EQ(book.FreeEntryCount(), kPhoneBookSize - 2);
+}
+
 TEST(ReadPhoneBook, FailsWithoutTheTelSectionAndLeavesTheBookReset) {
     TempDir dir;
     PhoneBook book;

@@ -91,6 +91,26 @@ TEST(MailFormTest, ValuesStoredUnchangedStayTheSame) {
     EXPECT_EQ(form.values(), Sample());
 }
 
+// What the user did not change goes back as it was loaded, unchecked, even
+// where the handset holds what the checks would refuse; a change is checked.
+TEST(MailFormTest, UntouchedTextsGoBackAsLoadedUnchecked) {
+    MailValues odd = Sample();
+    odd.userName = "Taro, Y.";              // a forbidden sign
+    odd.mailAddr = Sjis("太郎@example.jp"); // a double-byte character
+    odd.popPassword = std::string(41, 'p'); // too long
+    odd.popPort = "0110";                   // a leading zero
+    odd.signature = Sjis("ｶﾀｶﾅ") + "\t";    // half-width katakana, a control byte
+    odd.checkInterval = "99";               // above 60
+    MailForm form;
+    form.Load(odd);
+    EXPECT_EQ(form.Store(AsShown(form)), std::nullopt);
+    EXPECT_EQ(form.values(), odd);
+
+    MailInput changed = AsShown(form);
+    changed.name = "Taro, Z.";
+    EXPECT_EQ(form.Store(changed), Invalid(kMailName));
+}
+
 TEST(MailFormTest, UpdateChecksEachControlInOrder) {
     struct Case {
         const char* what;

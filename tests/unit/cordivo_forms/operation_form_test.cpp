@@ -129,6 +129,22 @@ TEST(OperationForm, UpdateChecksLockAndTenNumbersAndRequiredMelodies) {
     }
 }
 
+// An edit's text the user did not change goes back as loaded, unchecked.
+TEST(OperationForm, UntouchedEditsGoBackAsLoadedUnchecked) {
+    cordivo::EtcValues values;
+    values.lockNo = "12a"; // not four digits
+    values.ten = "007";    // a leading zero
+    OperationForm form;
+    form.Load(values, {});
+    EXPECT_EQ(form.Store(form.View()), std::nullopt);
+    EXPECT_EQ(form.values().lockNo, "12a");
+    EXPECT_EQ(form.values().ten, "007");
+
+    OperationControls changed = form.View();
+    changed.tenNumber = "008";
+    EXPECT_EQ(form.Store(changed), Invalid(kOpTenNumber));
+}
+
 TEST(OperationForm, UpdateStoresTheListValues) {
     OperationForm form;
     form.Load(Stored(), {"a.mid", "b.mid"});

@@ -218,5 +218,41 @@ TEST(PhoneBookEntryForm, ChecksInOrder) {
     }
 }
 
+// A field left as loaded is not checked again (an entry the handset holds
+// goes back unchanged); a changed one is, and the name and reading stay
+// required.
+TEST(PhoneBookEntryForm, FieldsLeftAsLoadedAreNotChecked) {
+    const std::string required = Sjis("データの入力が必要です");
+    const PhoneBookEntryTexts loaded{"a!b", Sjis("カナ"), Sjis("太郎@x"), "03-1234"};
+    struct Case {
+        const char* what;
+        PhoneBookEntryTexts entry;
+        std::optional<FormFailure> failure;
+    };
+    const Case cases[] = {
+        {"untouched", loaded, std::nullopt},
+        {"name changed",
+         {"a!c", loaded.reading, loaded.mail, loaded.telNumber},
+         Invalid(kEntryName)},
+        {"reading changed",
+         {loaded.name, Sjis("カタ"), loaded.mail, loaded.telNumber},
+         Invalid(kEntryReading)},
+        {"mail changed",
+         {loaded.name, loaded.reading, Sjis("花@x"), loaded.telNumber},
+         Invalid(kEntryMail)},
+        {"phone changed",
+         {loaded.name, loaded.reading, loaded.mail, "03-1235"},
+         Invalid(kEntryTelNumber)},
+        {"name emptied",
+         {"", loaded.reading, loaded.mail, loaded.telNumber},
+         FormFailure{kEntryName, required}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckPhoneBookEntry(c.entry, loaded), c.failure) << c.what;
+    }
+    EXPECT_EQ(CheckPhoneBookEntry({}, {}), (FormFailure{kEntryName, required}))
+        << "a new entry needs its name";
+}
+
 } // namespace
 } // namespace kit

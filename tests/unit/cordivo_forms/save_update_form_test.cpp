@@ -202,39 +202,59 @@ std::string Section(const char* section, const std::vector<std::string>& keys,
 // A save from one handset merged into another's fetched files, wherever the
 // kit lives.
 TEST(SavedSetupMergeFiles, TheFetchedFilesTakeTheSavedSettings) {
-    for (const std::string& programFolder : test::kProgramFolderNames) {
-        SCOPED_TRACE(programFolder);
-        test::TempDir dir(programFolder);
-        const fs::path saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
-        const std::vector<std::string> mailKeys{"version", "UserName", "POPServer", "POPPort"};
-        const std::vector<std::string> wirelessKeys{
-            "version",          "wireless[0].ssid",         "wireless[19].passkey",
-            "wireless.DatRate", "wireless.ScanChannel[13]", "wireless.WirelessPort"};
-        std::ofstream(saved / "dat_mail_00A0DE012345.ini", std::ios::binary)
-            << Section("Mail", mailKeys, "saved");
-        std::ofstream(saved / "dat_wireless_00A0DE012345.ini", std::ios::binary)
-            << Section("Wireless", wirelessKeys, "saved");
-        const std::vector<TransferEntry> fetched{{"", dir.path() / "dat_wireless_0123456789AB.ini"},
-                                                 {"", dir.path() / "dat_mail_0123456789AB.ini"}};
-        dir.Write("dat_wireless_0123456789AB.ini",
-                  "; the handset's own\r\n" + Section("Wireless", wirelessKeys, "own"));
-        dir.Write("dat_mail_0123456789AB.ini",
-                  Section("Mail", mailKeys, "own") + "[Other]\r\nx=1\r\n");
+    const std::vector<std::string> mailKeys{"version", "UserName", "POPServer", "POPPort"};
+    const std::vector<std::string> wirelessKeys{
+        "version",          "wireless[0].ssid",         "wireless[19].passkey",
+        "wireless.DatRate", "wireless.ScanChannel[13]", "wireless.WirelessPort"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> savedMailKeys, savedWirelessKeys;
+        std::string mail, wireless; // the fetched files after the merge
+    };
+    const Case cases[] = {
+        {"the same keys", mailKeys, wirelessKeys,
+         "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=saved\r\n"
+         "[Other]\r\nx=1\r\n",
+         "; the handset's own\r\n[Wireless]\r\nversion=saved\r\nwireless[0].ssid=own\r\n"
+         "wireless[19].passkey=own\r\nwireless.DatRate=saved\r\n"
+         "wireless.ScanChannel[13]=saved\r\nwireless.WirelessPort=saved\r\n"},
+        // An earlier handset version wrote its files without some keys.
+        {"keys the saved files lack",
+         {"version", "POPServer"},
+         {"version", "wireless.DatRate"},
+         "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=own\r\n"
+         "[Other]\r\nx=1\r\n",
+         "; the handset's own\r\n[Wireless]\r\nversion=saved\r\nwireless[0].ssid=own\r\n"
+         "wireless[19].passkey=own\r\nwireless.DatRate=saved\r\n"
+         "wireless.ScanChannel[13]=own\r\nwireless.WirelessPort=own\r\n"},
+    };
+    // Wherever the kit lives.
+    for (const auto& c : cases)
+        for (const std::string& programFolder : test::kProgramFolderNames) {
+            SCOPED_TRACE(programFolder);
+            test::TempDir dir(programFolder);
+            const fs::path saved = SavedFolder(dir, "IPCL00A0DE012345", "00A0DE012345");
+            std::ofstream(saved / "dat_mail_00A0DE012345.ini", std::ios::binary)
+                << Section("Mail", c.savedMailKeys, "saved");
+            std::ofstream(saved / "dat_wireless_00A0DE012345.ini", std::ios::binary)
+                << Section("Wireless", c.savedWirelessKeys, "saved");
+            const std::vector<TransferEntry> fetched{
+                {"", dir.path() / "dat_wireless_0123456789AB.ini"},
+                {"", dir.path() / "dat_mail_0123456789AB.ini"}};
+            dir.Write("dat_wireless_0123456789AB.ini",
+                      "; the handset's own\r\n" + Section("Wireless", wirelessKeys, "own"));
+            dir.Write("dat_mail_0123456789AB.ini",
+                      Section("Mail", mailKeys, "own") + "[Other]\r\nx=1\r\n");
 
-        const auto setup = CheckSavedFolder(saved).setup;
-        ASSERT_TRUE(setup);
-        const auto merged = MergeSavedSetup(*setup, fetched);
-        ASSERT_TRUE(merged);
-        ASSERT_TRUE(WriteMergedSetup(*merged, fetched));
-        EXPECT_EQ(dir.Read("dat_mail_0123456789AB.ini"),
-                  "[Mail]\r\nversion=saved\r\nUserName=own\r\nPOPServer=saved\r\nPOPPort=saved\r\n"
-                  "[Other]\r\nx=1\r\n");
-        EXPECT_EQ(dir.Read("dat_wireless_0123456789AB.ini"),
-                  "; the handset's own\r\n[Wireless]\r\nversion=saved\r\nwireless[0].ssid=own\r\n"
-                  "wireless[19].passkey=own\r\nwireless.DatRate=saved\r\n"
-                  "wireless.ScanChannel[13]=saved\r\nwireless.WirelessPort=saved\r\n");
-        EXPECT_EQ(dir.MadeOutside(), std::vector<fs::path>{});
-    }
+            const auto setup = CheckSavedFolder(saved).setup;
+            ASSERT_TRUE(setup) << c.what;
+            const auto merged = MergeSavedSetup(*setup, fetched);
+            ASSERT_TRUE(merged) << c.what;
+            ASSERT_TRUE(WriteMergedSetup(*merged, fetched)) << c.what;
+            EXPECT_EQ(dir.Read("dat_mail_0123456789AB.ini"), c.mail) << c.what;
+            EXPECT_EQ(dir.Read("dat_wireless_0123456789AB.ini"), c.wireless) << c.what;
+            EXPECT_EQ(dir.MadeOutside(), std::vector<fs::path>{});
+        }
 }
 
 TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {

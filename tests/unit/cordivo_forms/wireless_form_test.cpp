@@ -81,6 +81,32 @@ TEST(WirelessFormTest, AProfileStoredUnchangedKeepsItsValues) {
     EXPECT_EQ(form.values().profiles[1].dhcp, "1");
 }
 
+// What the user did not change goes back as it was loaded, unchecked; a key
+// is checked again when its type changes.
+TEST(WirelessFormTest, UntouchedTextsGoBackAsLoadedUnchecked) {
+    WirelessValues values;
+    values.profiles[0] = SampleProfile();
+    values.profiles[0].ssid = "my office";              // a blank
+    values.profiles[0].passkey = "XYZ";                 // not 10 hexadecimal digits
+    values.profiles[0].ipAddress = {"1", "", "3", "4"}; // shown as 1..3.4
+    values.wirelessPort = "0808";                       // a leading zero
+    WirelessForm form;
+    form.Load(values);
+    EXPECT_EQ(form.StoreProfile(0, AsShown(form, 0)), std::nullopt);
+    WirelessGeneralInput general;
+    general.port = "0808";
+    EXPECT_EQ(form.StoreGeneral(general), std::nullopt);
+    EXPECT_EQ(form.values().profiles[0], values.profiles[0]);
+    EXPECT_EQ(form.values().wirelessPort, "0808");
+
+    WirelessProfileInput newType = AsShown(form, 0);
+    newType.encryptionIndex = 2;
+    EXPECT_EQ(form.StoreProfile(0, newType), Invalid(kWirelessKey));
+    WirelessProfileInput changed = AsShown(form, 0);
+    changed.ssid = "my office 2";
+    EXPECT_EQ(form.StoreProfile(0, changed), Invalid(kWirelessSsid));
+}
+
 TEST(WirelessFormTest, StoringAProfileChecksEachControlInOrder) {
     struct Case {
         const char* what;
@@ -201,6 +227,7 @@ TEST(WirelessFormTest, UpdateStoresPortRateAndThirteenChannels) {
     WirelessValues values;
     values.scanChannels = {"1", "2", "3",  "4",  "5",  "6",  "7",
                            "8", "9", "10", "11", "12", "13", "14"};
+    values.wirelessPort = "60061";
     WirelessForm form;
     form.Load(values);
     WirelessGeneralInput input;

@@ -5,6 +5,7 @@
 #include "session_driver.h"
 #include "skyvane/cli/cli_options.h"
 #include "skyvane/cli/options_session.h"
+#include "skyvane/forms/page_messages.h"
 #include "tests/support/command_words.h"
 #include "tests/support/device_records.h"
 #include "tests/support/temp_dir.h"
@@ -78,14 +79,20 @@ const std::vector<DeviceRecord> kDevices = {
     Device(kKindHandset, "10.0.0.51", "0080451200d1"),
     Device(kKindAccessPoint, "10.0.0.21", "0080451200a1")};
 
+const kit::ProgramEnd kCordivoOk = kit::ProgramEnd::Exited(1);
+
+// Every run of Cordivo ends with `cordivoEnd`; the user presses Ctrl-C during
+// run number `interruptedRun` (counted from 0), if any.
 struct SessionRun {
-    SessionRun(OptionsCommand command, std::optional<int> cordivoExit)
+    SessionRun(OptionsCommand command, kit::ProgramEnd cordivoEnd,
+               std::optional<std::size_t> interruptedRun = std::nullopt)
         : session(
               std::move(command), Settings(),
-              [this, cordivoExit](const kit::CommandArguments& arguments) {
+              [this, cordivoEnd, interruptedRun](const kit::CommandArguments& arguments) {
+                  const bool interrupted = interruptedRun == cordivo.size();
                   cordivo.push_back(kit::test::CommandWords(arguments));
                   postedBeforeCordivo.push_back(posted.size());
-                  return cordivoExit;
+                  return CordivoRun{cordivoEnd, interrupted};
               },
               out, err) {}
 
@@ -128,7 +135,7 @@ OptionsCommand Command(OptionsCommand::Batch batch, std::vector<std::string> ips
 TEST(OptionsSession, SaveRunsHandsetsThroughCordivoFirst) {
     SessionRun run(
         Command(OptionsCommand::Batch::Save, {"10.0.0.31", "10.0.0.51", "10.0.0.21", "10.0.0.52"}),
-        1);
+        kCordivoOk);
     EXPECT_EQ(run.Go({{false, 105}, {true, 0}}), 1);
     EXPECT_EQ(run.cordivo,
               (std::vector<std::vector<std::string>>{{"3", "10.0.0.51", "0080451200d1"},
@@ -146,7 +153,7 @@ TEST(OptionsSession, ExitCodesAndMessages) {
     struct Case {
         const char* name;
         OptionsCommand command;
-        std::optional<int> cordivoExit;
+        kit::ProgramEnd cordivoEnd;
         std::vector<std::pair<bool, int>> results;
         int exitCode;
         std::string out;
@@ -154,77 +161,104 @@ TEST(OptionsSession, ExitCodesAndMessages) {
     } cases[] = {
         {"all OK",
          Command(Batch::Save, {"10.0.0.51", "10.0.0.41"}),
-         1,
+         kCordivoOk,
          {{true, 0}},
          0,
          "10.0.0.51 IPCL OK\n10.0.0.41 AP2 OK\n",
          ""},
         {"Cordivo fails",
          Command(Batch::Save, {"10.0.0.51"}),
-         -2,
+         kit::ProgramEnd::Exited(-2),
          {},
          1,
          "10.0.0.51 IPCL NG\n",
-         ""},
+         Message(msg::kCordivoReportedFailure)},
         {"Cordivo missing",
          Command(Batch::Save, {"10.0.0.51"}),
-         std::nullopt,
+         kit::ProgramEnd{},
          {},
          1,
          "10.0.0.51 IPCL NG\n",
-         ""},
+         Message(msg::kCordivoFailed)},
+        {"Cordivo crashes",
+         Command(Batch::Save, {"10.0.0.51"}),
+         kit::ProgramEnd::Crashed(),
+         {},
+         1,
+         "10.0.0.51 IPCL NG\n",
+         Message(msg::kCordivoCrashed)},
         {"update: an access point stops the batch",
          Command(Batch::Update, {"10.0.0.21", "10.0.0.41"}, "scenario.txt"),
-         1,
+         kCordivoOk,
          {{false, 107}},
          1,
          "10.0.0.21 AP NG\n10.0.0.41 AP2 -\n",
          Message(107)},
         {"update: AP20 with an AP",
          Command(Batch::Update, {"10.0.0.21", "10.0.0.41"}, "AP20x.txt"),
-         1,
+         kCordivoOk,
          {},
          2,
          "",
          Message(61223)},
         {"update: a bad name before the search",
          Command(Batch::Update, {"10.0.0.21"}, "AP 1.txt"),
-         1,
+         kCordivoOk,
          {},
          2,
          "",
          Message(112)},
         {"update: a handset data file without handsets",
          Command(Batch::Update, {}, "dat_sys_0123456789AB.ini"),
-         1,
+         kCordivoOk,
          {},
          2,
          "",
          Message(108)},
         {"firmware: an image, a cancel stops",
          Command(Batch::Firmware, {"10.0.0.21", "10.0.0.31"}, "ap.img"),
-         1,
+         kCordivoOk,
          {{false, 118}},
          1,
          "10.0.0.21 AP NG\n10.0.0.31 ST -\n",
          Message(118)},
-        {"address not found", Command(Batch::Save, {"10.0.0.99"}), 1, {}, 1, "", Message(106)},
+        {"address not found",
+         Command(Batch::Save, {"10.0.0.99"}),
+         kCordivoOk,
+         {},
+         1,
+         "",
+         Message(106)},
     };
     for (const auto& c : cases) {
-        SessionRun run(c.command, c.cordivoExit);
+        SessionRun run(c.command, c.cordivoEnd);
         EXPECT_EQ(run.Go(c.results), c.exitCode) << c.name;
         EXPECT_EQ(run.out.str(), c.out) << c.name;
         EXPECT_NE(run.err.str().find(c.err), std::string::npos) << c.name << ": " << run.err.str();
     }
 }
 
+TEST(OptionsSession, CtrlCDuringAHandsetStopsTheBatchOnceThatCordivoHasEnded) {
+    SessionRun run(
+        Command(OptionsCommand::Batch::Save, {"10.0.0.31", "10.0.0.51", "10.0.0.21", "10.0.0.52"}),
+        kCordivoOk, 0);
+    EXPECT_EQ(run.Go(), 1);
+    EXPECT_EQ(run.cordivo.size(), 1u) << "no further handset starts";
+    EXPECT_TRUE(run.posted.empty()) << "no access point or station starts";
+    EXPECT_EQ(run.out.str(), "10.0.0.51 IPCL OK\n10.0.0.52 IPCL -\n10.0.0.21 AP -\n"
+                             "10.0.0.31 ST -\n");
+    EXPECT_NE(run.err.str().find(Message(msg::kCancelled)), std::string::npos) << run.err.str();
+}
+
 TEST(OptionsSession, HandsetsGetTheFullPathInModesTwoAndFour) {
     SessionRun update(
-        Command(OptionsCommand::Batch::Update, {"10.0.0.51"}, "dat_sys_0123456789AB.ini"), 1);
+        Command(OptionsCommand::Batch::Update, {"10.0.0.51"}, "dat_sys_0123456789AB.ini"),
+        kCordivoOk);
     EXPECT_EQ(update.Go(), 0);
     EXPECT_EQ(update.cordivo, (std::vector<std::vector<std::string>>{
                                   {"4", "10.0.0.51", "path:/saves/dat_sys_0123456789AB.ini"}}));
-    SessionRun program(Command(OptionsCommand::Batch::Firmware, {"10.0.0.51"}, "v2.ipc"), 1);
+    SessionRun program(Command(OptionsCommand::Batch::Firmware, {"10.0.0.51"}, "v2.ipc"),
+                       kCordivoOk);
     EXPECT_EQ(program.Go(), 0);
     EXPECT_EQ(program.cordivo, (std::vector<std::vector<std::string>>{
                                    {"2", "10.0.0.51", "path:/saves/v2.ipc", "v2.ipc"}}));
