@@ -20,7 +20,7 @@
 namespace kit {
 
 struct SerialLinkConfig {
-    int comPort = 0; // 1..9 names COM1..COM9; anything else cannot be opened
+    int comPort = 0;                        // 1..9 names COM1..COM9; anything else cannot be opened
     std::filesystem::path programDirectory; // where COMn is looked up and the transfer programs lie
     TransferProgramLimits programLimits;
 };
