@@ -5,6 +5,14 @@
 #   bash tools/kit.sh test-windows-core
 #                            install what is missing, cross-build the core for
 #                            Windows (mingw-w64) and run its unit tests under Wine
+#   bash tools/kit.sh windows
+#                            install what is missing, build Qt and libcurl for
+#                            Windows when they are not in the cache yet
+#                            (tools/windows/build-deps.sh), cross-build every
+#                            program and test and pack build/windows/kit/ into
+#                            build/windows/kit-windows-x64.zip
+#   bash tools/kit.sh test-windows
+#                            the same, then run the Windows tests under Wine
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,6 +33,14 @@ windows_core_packages=(
 )
 
 # install_packages [apt-get option...] -- package...
+# The whole kit for Windows: the core's packages, the host Qt whose tools
+# (moc, rcc, uic) and translations the Windows build uses, apt-get source's
+# helpers, and Xvfb for the programs' windows under Wine.
+windows_packages=(
+  "${windows_core_packages[@]}" dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  xvfb xauth x11-apps xdotool imagemagick fonts-ipafont-gothic python3 python3-pyftpdlib iproute2
+)
+
 install_packages() {
   local options=()
   while [ "$1" != "--" ]; do options+=("$1"); shift; done
@@ -44,6 +60,23 @@ install_packages() {
 build() {
   cmake --preset "$1"
   cmake --build --preset "$1" -j "$(nproc)"
+}
+
+# pack_windows_kit <build folder>: checks that the program folder holds the
+# kit and zips it as kit-windows-x64.zip beside it (the folder "kit" inside).
+pack_windows_kit() {
+  local folder=$1
+  for file in Trelliq.exe Skyvane.exe Cordivo.exe skyvane-cli.exe Winlrz.exe Winsz.exe Skyvane.dlf qt.conf \
+    platforms/qwindows.dll translations/qtbase_ja.qm; do
+    if [ ! -f "$folder/kit/$file" ]; then
+      echo "The Windows kit lacks $file" >&2
+      exit 1
+    fi
+  done
+  rm -f "$folder/kit-windows-x64.zip"
+  (cd "$folder" && cmake -E tar cf kit-windows-x64.zip --format=zip kit)
+  echo "The Windows kit: $folder/kit/ and $folder/kit-windows-x64.zip" \
+    "($(du -sh "$folder/kit" | cut -f1), zip $(du -sh "$folder/kit-windows-x64.zip" | cut -f1))"
 }
 
 case "${1:-}" in
@@ -73,8 +106,22 @@ case "${1:-}" in
     build windows-core
     ctest --preset windows-core -j "$(nproc)"
     ;;
+  windows | test-windows)
+    install_packages --no-install-recommends -- "${windows_packages[@]}"
+    # The first build of Qt takes long; it yields to everything else on the machine.
+    nice -n 19 bash tools/windows/build-deps.sh
+    build windows
+    pack_windows_kit build/windows
+    if [ "$1" = test-windows ]; then
+      # The Linux programs that the Windows ones are compared with.
+      install_packages -- "${packages[@]}"
+      cmake --preset dev
+      cmake --build --preset dev -j "$(nproc)" --target Cordivo skyvane-cli
+      bash tools/windows/test-windows.sh build/windows build/dev
+    fi
+    ;;
   *)
-    echo "usage: bash tools/kit.sh run|test|test-windows-core" >&2
+    echo "usage: bash tools/kit.sh run|test|test-windows-core|windows|test-windows" >&2
     exit 2
     ;;
 esac

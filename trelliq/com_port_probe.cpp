@@ -1,9 +1,8 @@
 #include "trelliq/com_port_probe.h"
 
 #include "common/platform/serial_port_name.h"
-#include "common/qt/qt_text.h"
+#include "common/serial/serial_port.h"
 
-#include <QSerialPort>
 #include <filesystem>
 
 namespace trelliq {
@@ -12,9 +11,9 @@ std::array<bool, kComPortCount> ProbeComPorts(const std::filesystem::path& progr
     std::array<bool, kComPortCount> available{};
     for (int number = 1; number <= kComPortCount; ++number) {
         const std::filesystem::path device = kit::ResolveComPort(number, programDirectory);
-        QSerialPort port(kit::ToQString(device));
-        available[number - 1] = port.open(QIODevice::ReadWrite);
-        port.close();
+        kit::SerialPort port;
+        available[number - 1] = port.Open(device);
+        port.Close();
     }
     return available;
 }

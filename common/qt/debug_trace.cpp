@@ -13,13 +13,22 @@ namespace {
 
 constexpr std::size_t kAddressMax = 64;
 
+// The system's other programs are 32-bit Windows programs: on 64-bit Windows
+// the key they read lies in the registry's 32-bit view (WOW6432Node), which
+// this 64-bit program has to ask for.
+#if defined(_WIN32)
+constexpr QSettings::Format kTraceRegistry = QSettings::Registry32Format;
+#else
+constexpr QSettings::Format kTraceRegistry = QSettings::NativeFormat;
+#endif
+
 } // namespace
 
 TraceRegistryValues ReadTraceRegistry() {
     TraceRegistryValues values;
     {
-        QSettings key(QSettings::NativeFormat, QSettings::SystemScope,
-                      QStringLiteral("Velder Corporation"), QStringLiteral("OVN"));
+        QSettings key(kTraceRegistry, QSettings::SystemScope, QStringLiteral("Velder Corporation"),
+                      QStringLiteral("OVN"));
         key.beginGroup(QStringLiteral("SC"));
         bool portOk = false;
         const QVariant address = key.value(QStringLiteral("DebugTraceAddress"));
@@ -33,8 +42,7 @@ TraceRegistryValues ReadTraceRegistry() {
     return values;
 }
 
-DebugTrace::DebugTrace(int offset, const TraceRegistryValues& values,
-                       const QString& logDirectory) {
+DebugTrace::DebugTrace(int offset, const TraceRegistryValues& values, const QString& logDirectory) {
     if (values.basePort != 0) {
         address_ = QString::fromStdString(values.address);
         basePort_ = values.basePort;

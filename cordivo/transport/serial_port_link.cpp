@@ -13,8 +13,8 @@ constexpr int kWriteTimeoutMs = 20000;
 
 SerialPortLink::SerialPortLink(SerialLinkConfig config, MessageHandler deliver)
     : config_(std::move(config)), deliver_(std::move(deliver)) {
-    connect(&port_, &QSerialPort::readyRead, this, &SerialPortLink::ReadAvailable);
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortLink::OnPortError);
+    connect(&port_, &SerialPort::ReadyRead, this, &SerialPortLink::ReadAvailable);
+    connect(&port_, &SerialPort::LineFailed, this, &SerialPortLink::OnLineFailed);
 }
 
 std::string SerialPortLink::PortName() const {
@@ -24,41 +24,24 @@ std::string SerialPortLink::PortName() const {
 
 bool SerialPortLink::OpenLink() {
     // A port left open by an earlier failure is opened afresh.
-    port_.close();
-    if (PortName().empty()) {
-        return false;
-    }
-    port_.setPortName(ToQString(ResolveComPort(config_.comPort, config_.programDirectory)));
-    port_.setReadBufferSize(0);
-    if (!port_.open(QIODevice::ReadWrite)) {
+    port_.Close();
+    if (PortName().empty() ||
+        !port_.Open(ResolveComPort(config_.comPort, config_.programDirectory))) {
         return false;
     }
     assembler_.Reset();
     lineLostReported_ = false;
-    const bool configured =
-        port_.setBaudRate(QSerialPort::Baud115200) && port_.setDataBits(QSerialPort::Data8) &&
-        port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop);
-    if (!configured) {
-        port_.close();
-    }
-    return configured;
+    return true;
 }
 
 void SerialPortLink::CloseLink() {
-    if (port_.isOpen()) {
-        port_.close();
-    }
+    port_.Close();
 }
 
 bool SerialPortLink::SendCommand(const LinkCommand& command) {
-    if (!port_.isOpen()) {
-        return false;
-    }
     const std::string frame = BuildSerialFrame(command);
-    if (port_.write(frame.data(), static_cast<qint64>(frame.size())) < 0) {
-        return false;
-    }
-    return port_.waitForBytesWritten(kWriteTimeoutMs) || port_.bytesToWrite() == 0;
+    return port_.Write(QByteArray(frame.data(), static_cast<qsizetype>(frame.size())),
+                       kWriteTimeoutMs);
 }
 
 bool SerialPortLink::RunTransferProgram(BodyDirection direction,
@@ -70,7 +53,7 @@ bool SerialPortLink::RunTransferProgram(BodyDirection direction,
 }
 
 void SerialPortLink::ReadAvailable() {
-    const QByteArray bytes = port_.readAll();
+    const QByteArray bytes = port_.ReadAll();
     for (const char byte : bytes) {
         if (const auto frame = assembler_.Feed(static_cast<unsigned char>(byte))) {
             if (const auto message = ReadSerialMessage(*frame)) {
@@ -82,9 +65,8 @@ void SerialPortLink::ReadAvailable() {
 
 // A port that fails under the reader (a USB handset unplugged, the far end of
 // the line gone) is a lost line; it is reported once per opening.
-void SerialPortLink::OnPortError(QSerialPort::SerialPortError error) {
-    const bool failed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
-    if (!failed || !port_.isOpen() || lineLostReported_) {
+void SerialPortLink::OnLineFailed() {
+    if (!port_.IsOpen() || lineLostReported_) {
         return;
     }
     lineLostReported_ = true;

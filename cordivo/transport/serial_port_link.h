@@ -7,12 +7,12 @@
 // a polling reader would, and each complete frame is queued to the link
 // thread as a handset message.
 
+#include "common/serial/serial_port.h"
 #include "cordivo/link/link_port.h"
 #include "cordivo/link/serial_frame.h"
 #include "cordivo/transport/transfer_program.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,7 +20,7 @@
 namespace kit {
 
 struct SerialLinkConfig {
-    int comPort = 0; // 1..9 names COM1..COM9; anything else cannot be opened
+    int comPort = 0;                        // 1..9 names COM1..COM9; anything else cannot be opened
     std::filesystem::path programDirectory; // where COMn is looked up and the transfer programs lie
     TransferProgramLimits programLimits;
 };
@@ -45,12 +45,12 @@ public:
 
 private:
     void ReadAvailable();
-    void OnPortError(QSerialPort::SerialPortError error);
+    void OnLineFailed();
     void Deliver(const HandsetMessage& message);
 
     SerialLinkConfig config_;
     MessageHandler deliver_;
-    QSerialPort port_;
+    SerialPort port_;
     FrameAssembler assembler_;
     bool lineLostReported_ = false;
 };

@@ -13,22 +13,10 @@ int ParseComPortName(std::string_view name) {
     return name[3] - '0';
 }
 
-bool OpenSerialLine(QSerialPort& port, int comPort, std::string& error) {
+bool OpenSerialLine(SerialPort& port, int comPort, std::string& error) {
     const std::filesystem::path path = ResolveComPort(comPort, ProgramDirectory());
-    const std::string device = PathToUtf8(path);
-    port.setPortName(QString::fromStdU16String(path.u16string()));
-    port.setReadBufferSize(0);
-    if (!port.open(QIODevice::ReadWrite)) {
-        error = device + ": " + port.errorString().toStdString();
-        return false;
-    }
-    const bool configured =
-        port.setBaudRate(QSerialPort::Baud115200) && port.setDataBits(QSerialPort::Data8) &&
-        port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
-        port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!configured) {
-        error = device + ": cannot set 115200 8N1";
-        port.close();
+    if (!port.Open(path)) {
+        error = PathToUtf8(path) + ": cannot open it at 115200 8N1";
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 // The serial line of the transfer programs: "COMn" found as Cordivo finds it,
 // opened for reading and writing at 115200 8N1 without flow control.
 
-#include <QSerialPort>
+#include "common/serial/serial_port.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,6 @@ namespace kit::transfer {
 int ParseComPortName(std::string_view name);
 
 // Opens `port` on COM`comPort`; false with `error` set when it cannot.
-bool OpenSerialLine(QSerialPort& port, int comPort, std::string& error);
+bool OpenSerialLine(SerialPort& port, int comPort, std::string& error);
 
 } // namespace kit::transfer

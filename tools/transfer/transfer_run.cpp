@@ -9,15 +9,15 @@
 namespace kit::transfer {
 namespace {
 
-// Bytes kept queued for the line, and the most taken from the session at once.
-constexpr qint64 kQueued = 4096;
-constexpr std::size_t kPiece = 4096;
+// The most taken from the session at once: about 90 ms of the line at
+// 115200 baud, after which what has arrived is read.
+constexpr std::size_t kPiece = 1024;
 // The longest wait between looks at a stop request.
 constexpr zmodem::Millis kSlice{100};
-constexpr int kFlushMs = 5000;
+constexpr int kWriteMs = 5000;
 
-void Write(QSerialPort& port, const std::string& bytes) {
-    port.write(bytes.data(), static_cast<qint64>(bytes.size()));
+void Write(SerialPort& port, const std::string& bytes) {
+    port.Write(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), kWriteMs);
 }
 
 } // namespace
@@ -31,15 +31,18 @@ zmodem::Millis SessionClock() {
     return zmodem::Millis(clock.elapsed());
 }
 
-zmodem::Status RunSession(QSerialPort& port, zmodem::Session& session,
+zmodem::Status RunSession(SerialPort& port, zmodem::Session& session,
                           std::chrono::milliseconds limit) {
+    bool lineGone = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&port, &SerialPort::LineFailed, &port, [&lineGone] { lineGone = true; });
     const zmodem::Millis end = SessionClock() + limit;
     while (session.status() == zmodem::Status::Running) {
         if (StopRequested()) {
             session.Abandon("stopped");
             break;
         }
-        if (port.error() == QSerialPort::ResourceError) {
+        if (lineGone) {
             session.Abandon("the line went away");
             break;
         }
@@ -47,22 +50,15 @@ zmodem::Status RunSession(QSerialPort& port, zmodem::Session& session,
             session.Abandon("took longer than the time limit");
             break;
         }
-        while (port.bytesToWrite() < kQueued) {
-            const std::string out = session.TakeOutput(kPiece, SessionClock());
-            if (out.empty()) {
-                break;
-            }
+        const std::string out = session.TakeOutput(kPiece, SessionClock());
+        if (!out.empty()) {
             Write(port, out);
-        }
-        const auto wait =
-            std::clamp(session.Deadline() - SessionClock(), zmodem::Millis(0), kSlice);
-        const int waitMs = static_cast<int>(wait.count());
-        if (port.bytesToWrite() > 0) {
-            port.waitForBytesWritten(waitMs);
         } else {
-            port.waitForReadyRead(waitMs);
+            const auto wait =
+                std::clamp(session.Deadline() - SessionClock(), zmodem::Millis(0), kSlice);
+            port.WaitForBytes(static_cast<int>(wait.count()));
         }
-        const QByteArray received = port.readAll();
+        const QByteArray received = port.ReadAll();
         if (!received.isEmpty()) {
             session.Receive(std::string_view(received.constData(), received.size()),
                             SessionClock());
@@ -73,11 +69,7 @@ zmodem::Status RunSession(QSerialPort& port, zmodem::Session& session,
     for (std::string out; !(out = session.TakeOutput(kPiece, SessionClock())).empty();) {
         Write(port, out);
     }
-    QElapsedTimer flushing;
-    flushing.start();
-    while (port.bytesToWrite() > 0 && flushing.elapsed() < kFlushMs &&
-           port.waitForBytesWritten(kFlushMs)) {
-    }
+    QObject::disconnect(watch);
     return session.status();
 }
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     // Cordivo stops a transfer that outlives its limit; the handset is told.
     kit::WatchForStopRequests();
-    QSerialPort port;
+    kit::SerialPort port;
     std::string error;
     if (!OpenSerialLine(port, comPort, error)) {
         std::fprintf(stderr, "Winlrz: %s\n", error.c_str());
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Winlrz: %s\n", receiver.failure().c_str());
         return kFailed;
     }
-    port.close();
+    port.Close();
     if (!kit::ReplaceFileAtomically(target, receiver.body())) {
         std::fprintf(stderr, "Winlrz: cannot store the file\n");
         return kFailed;

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         return kBadCall;
     }
     kit::WatchForStopRequests();
-    QSerialPort port;
+    kit::SerialPort port;
     std::string error;
     if (!OpenSerialLine(port, comPort, error)) {
         std::fprintf(stderr, "Winsz: %s\n", error.c_str());

@@ -8,13 +8,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QTest>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include "common/serial/serial_port.h"
+
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#endif
 
 namespace trelliq {
 namespace {
@@ -214,6 +217,9 @@ TEST_F(SettingsDialogTest, CancelLeavesTheFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(settings.file));
 }
 
+// COMn links in the program directory lead to serial devices off Windows
+// only; on Windows COMn is the system's port.
+#if !defined(_WIN32)
 // A pseudo-terminal standing in for a serial device; its terminal side is
 // what a COMn link in the program directory points at.
 class PseudoTerminal {
@@ -250,8 +256,8 @@ TEST_F(SettingsDialogTest, SerialPortListShowsWhichPortsOpenAndKeepsHeldOnesSele
     std::filesystem::remove(dir.path() / "COM3");
     std::filesystem::create_symlink(free.device(), dir.path() / "COM2");
     std::filesystem::create_symlink(held.device(), dir.path() / "COM3");
-    QSerialPort otherProgram(kit::ToQString(dir.path() / "COM3"));
-    ASSERT_TRUE(otherProgram.open(QIODevice::ReadWrite));
+    kit::SerialPort otherProgram;
+    ASSERT_TRUE(otherProgram.Open(dir.path() / "COM3"));
 
     LauncherSettingsDialog dialog(settings);
     dialog.show();
@@ -269,6 +275,7 @@ TEST_F(SettingsDialogTest, SerialPortListShowsWhichPortsOpenAndKeepsHeldOnesSele
     Press(dialog, "id1009");
     EXPECT_EQ(Stored("USB", "PORTNO"), "3");
 }
+#endif
 
 } // namespace
 } // namespace trelliq
