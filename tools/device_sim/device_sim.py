@@ -19,9 +19,11 @@ them on any other address.
 """
 
 import argparse
+import ipaddress
 import json
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -203,7 +205,19 @@ class Simulator:
                 device.ip = socket.inet_ntoa(payload[8:12])
                 device.mask = socket.inet_ntoa(payload[12:16])
                 device.gateway = socket.inet_ntoa(payload[16:20])
+                if self.args.take_new_address:
+                    self.take_address(device.ip, device.mask)
             device.silent_until = time.monotonic() + self.args.reboot_seconds
+
+    def take_address(self, ip, mask):
+        """Holds `ip` on this namespace's eth0 too, so the device's console answers there."""
+        try:
+            prefix = ipaddress.IPv4Network(f"0.0.0.0/{mask}").prefixlen
+        except ValueError:
+            prefix = 24  # a mask with holes: the device takes it, the namespace cannot
+        result = subprocess.run(["ip", "addr", "add", f"{ip}/{prefix}", "dev", "eth0"],
+                                capture_output=True, text=True, check=False)
+        self.log(event="address", ip=ip, ok=result.returncode == 0)
 
     def on_stop_registration(self, _command, payload, address):
         self.registration.stop(payload, address)
@@ -354,6 +368,9 @@ def main():
     parser.add_argument("--reboot-seconds", type=float, default=25.0)
     parser.add_argument("--download-seconds", type=float, default=1.0)
     parser.add_argument("--ip-change-result", type=int, default=1)
+    parser.add_argument("--take-new-address", action="store_true",
+                        help="after an IP change, hold the device's new address on eth0 (root, "
+                             "only inside the simulator's own namespace)")
     parser.add_argument("--firmware", default="ok", choices=["ok", "busy", "ftp-fail", "bad-file", "silent"])
     station_lists.add_arguments(parser)
     registration.add_arguments(parser)
