@@ -10,7 +10,7 @@ set -uo pipefail
 # Without the test LAN every search would go out on the real network.
 if [ -n "${TESTLAN_SKIP:-}" ] || [ -z "${TESTLAN_PC_NS:-}" ]; then
   echo "The demo site needs its private test LAN: ${TESTLAN_SKIP:-not inside the test LAN}." >&2
-  echo "Run it as root (sudo bash tools/kit.sh demo)." >&2
+  echo "Run it as root: sudo --preserve-env=DISPLAY,XAUTHORITY bash tools/kit.sh demo" >&2
   exit 77
 fi
 
@@ -28,18 +28,23 @@ python3 "$here/site.py" ini "$site" "$kit" || exit 1
 
 # The handset on the USB cable: a pseudo-terminal linked as COMn in the folder.
 serial_args=()
+serial_pid=""
 while IFS= read -r -d '' arg; do serial_args+=("$arg"); done < <(python3 "$here/site.py" serial-args "$site")
-identifier=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["serial_handset"]["identifier"])' "$site")
-python3 "$here/site.py" store "$site" serial "$TESTLAN_DIR/serial" || exit 1
-python3 -u "$here/../handset_sim/handset_sim.py" --dir "$kit" --store "$TESTLAN_DIR/serial" \
-  "${serial_args[@]}" </dev/null >"$TESTLAN_DIR/serial.log" 2>&1 &
-serial_pid=$!
-trap 'kill "$serial_pid" 2>/dev/null; wait "$serial_pid" 2>/dev/null' EXIT
+if [ ${#serial_args[@]} -gt 0 ]; then
+  python3 "$here/site.py" store "$site" serial "$TESTLAN_DIR/serial" || exit 1
+  python3 -u "$here/../handset_sim/handset_sim.py" --dir "$kit" --store "$TESTLAN_DIR/serial" \
+    "${serial_args[@]}" </dev/null >"$TESTLAN_DIR/serial.log" 2>&1 &
+  serial_pid=$!
+  trap 'kill "$serial_pid" 2>/dev/null; wait "$serial_pid" 2>/dev/null' EXIT
+fi
 
 # Everything answers before the kit starts.
 ready() {
-  grep -q READY "$TESTLAN_DIR/serial.log" 2>/dev/null || return 1
-  for log in "$TESTLAN_DIR"/ipcl*.log; do grep -q ready "$log" 2>/dev/null || return 1; done
+  [ -z "$serial_pid" ] || grep -q READY "$TESTLAN_DIR/serial.log" 2>/dev/null || return 1
+  for log in "$TESTLAN_DIR"/ipcl*.log; do
+    [ -e "$log" ] || continue # a site without LAN handsets
+    grep -q ready "$log" || return 1
+  done
   grep -q "starting FTP server\|concurrency model" "$TESTLAN_DIR/ftp.log" 2>/dev/null
 }
 for _ in $(seq 100); do ready && break; sleep 0.1; done
@@ -49,7 +54,7 @@ if ! ready; then
   exit 1
 fi
 
-export DEMO_KIT_DIR="$kit" DEMO_SITE="$site" DEMO_SERIAL_IDENTIFIER="$identifier"
+export DEMO_KIT_DIR="$kit" DEMO_SITE="$site"
 if [ $# -gt 0 ]; then
   "$@"
   exit $?

@@ -49,42 +49,43 @@ def lan_args(site, site_path):
                   "ip": ap["ip"], "name": ap["name"], "main": ap["main"], "ssid": ap.get("ssid", ""),
                   "ssidbg": ap.get("ssid_bg", ""), "signal": 3, **login}
         sim.append(device_option(fields))
-    for station in site["stations"]:
+    for station in site.get("stations", []):
         fields = {"kind": "2", "bands": "g", "mac": station["mac"], "ip": station["ip"],
                   "name": station["name"], "signal": 2, **login}
         sim.append(device_option(fields))
-    for handset in site["handsets"]:
+    for handset in site.get("handsets", []):
         fields = {"kind": "A", "bands": "g", "mac": handset["mac"], "ip": handset["ip"],
                   "name": handset["name"], "signal": 2}
         sim.append(device_option(fields))
     # What each access point's station lists name: stations, the terminals
     # behind them, handsets and other wireless cards.
-    for station in site["stations"]:
+    for station in site.get("stations", []):
         ap = station["access_point"]
         sim += ["--station", f"2:{station['mac']}:{ap}@{ap}"]
         sim += [x for t in station["terminals"] for x in ("--station", f"3:{t}:{station['mac']}@{ap}")]
-    for handset in site["handsets"]:
+    for handset in site.get("handsets", []):
         ap = handset["access_point"]
         sim += ["--station", f"A:{handset['mac']}:{ap}@{ap}"]
     for card in site.get("wireless_cards", []):
         ap = card["access_point"]
         sim += ["--station", f"3:{card['mac']}:{ap}@{ap}"]
 
-    consoles = site["access_points"] + site["stations"]
+    consoles = site["access_points"] + site.get("stations", [])
     first = consoles[0]["ip"]
     ftp = site["ftp"]
     # Debian's python3 has pyftpdlib (python3-pyftpdlib).
     python = shlex.quote("/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable)
     site_path = shlex.quote(os.path.abspath(site_path))
     args = ["--subnet", site["lan"]["subnet"], "--pc-ip", site["lan"]["pc"],
-            "--sim", f"site={first}", " ".join(sim),
-            "--exec", "site", "; ".join(f"ip addr add {d['ip']}/24 dev eth0" for d in consoles[1:]),
-            "--host", f"ftp={ftp['ip']}",
+            "--sim", f"site={first}", " ".join(sim)]
+    if len(consoles) > 1:
+        args += ["--exec", "site", "; ".join(f"ip addr add {d['ip']}/24 dev eth0" for d in consoles[1:])]
+    args += ["--host", f"ftp={ftp['ip']}",
             "--exec", "ftp",
             f"{python} {shlex.quote(SITE_PY)} ftp {site_path} \"$TESTLAN_DIR/ftp\" && exec {python} -m pyftpdlib"
             f" -i {ftp['ip']} -p 21 -w -d \"$TESTLAN_DIR/ftp\" -u {shlex.quote(ftp['user'])}"
             f" -P {shlex.quote(ftp['password'])}"]
-    for n, handset in enumerate(site["handsets"], 1):
+    for n, handset in enumerate(site.get("handsets", []), 1):
         name = f"ipcl{n}"
         store = f"\"$TESTLAN_DIR/{name}\""
         melodies = "".join(f" --melody {shlex.quote(m)}" for m in handset["melodies"])
@@ -98,7 +99,7 @@ def lan_args(site, site_path):
 def handset_by(site, which):
     if which == "serial":
         return site["serial_handset"]
-    return next(h for h in site["handsets"] if h["identifier"] == which)
+    return next(h for h in site.get("handsets", []) if h["identifier"] == which)
 
 
 def ini_file(sections):
@@ -194,11 +195,14 @@ def ini(site, kit_dir):
             ("SOCK", [("PORTNO", 60060), ("PORT2NO", 60061)]),
             ("FTP", [("SRVNAME", ftp_site["ip"]), ("USRNAME", ftp_site["user"]),
                      ("PWD", scramble(ftp_site["password"])), ("IMGPATH", ftp_site["folder"])]),
-            ("USB", [("PORTNO", site["serial_handset"]["com"])])]))
+            ("USB", [("PORTNO", site.get("serial_handset", {}).get("com", 1))])]))
 
 
 def serial_args(site):
-    handset = site["serial_handset"]
+    """Nothing when the site has no handset on the serial line."""
+    handset = site.get("serial_handset")
+    if handset is None:
+        return []
     return ["--com", str(handset["com"]), "--identifier", handset["identifier"],
             "--melodies", ",".join(handset["melodies"])]
 
