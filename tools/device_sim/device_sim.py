@@ -176,8 +176,8 @@ class Simulator:
                 0x0203: self.on_station_list,
                 0x020E: self.on_station_list,
             }.get(command)
-            if handler == self.on_station_list:
-                handler(command, address, destination)
+            if handler in (self.on_station_list, self.on_firmware):
+                handler(command, payload, address, destination)
             elif handler:
                 handler(command, payload, address)
 
@@ -222,7 +222,7 @@ class Simulator:
     def on_stop_registration(self, _command, payload, address):
         self.registration.stop(payload, address)
 
-    def on_station_list(self, command, address, destination):
+    def on_station_list(self, command, _payload, address, destination):
         device = self.device_at(destination)
         if device is None or device.silent():
             return
@@ -233,7 +233,7 @@ class Simulator:
             else:
                 self.send(datagram, address)
 
-    def on_firmware(self, _command, payload, address):
+    def on_firmware(self, _command, payload, address, destination):
         if len(payload) < 160:
             return
         texts = [payload[i * 32:(i + 1) * 32].split(b"\0")[0].decode("cp932", "replace")
@@ -241,10 +241,15 @@ class Simulator:
         self.log(event="firmware", server=texts[0], user=texts[1], password=texts[2],
                  imagePath=texts[3], fileName=texts[4])
         scenario = self.args.firmware
-        device = self.devices[0] if self.devices else None
+        # The trigger goes to the device's own address: that device restarts.
+        device = self.device_at(destination)
 
         def status(phase, ok, detail=0):
-            self.send(header(0x020B, 6) + struct.pack(">HHH", phase, 1 if ok else 0, detail), address)
+            data = header(0x020B, 6) + struct.pack(">HHH", phase, 1 if ok else 0, detail)
+            if device is not None and destination == device.ip:
+                self.send_from(data, address, destination)  # from the address it was sent to
+            else:
+                self.send(data, address)
 
         if scenario == "silent":
             return

@@ -3,10 +3,11 @@
 # from the demo's own program folder (run by tools/demo/demo.sh, which sets
 # DEMO_KIT_DIR and DEMO_SITE): the search finds every device of the site,
 # consoles save, the diagram shows the site, an access point moves to a new
-# address, the ACL addition, the encryption type and the automatic
-# registration reach the devices, and Cordivo saves, writes back and updates
-# the LAN handsets (modes 3, 4, 2) and logs in to a LAN handset (mode 1) and
-# to the handset on the serial line (mode 0).
+# address, a firmware download restarts its access point, the ACL addition,
+# the encryption type and the automatic registration reach the devices, and
+# Cordivo saves, writes back and updates the LAN handsets (modes 3, 4, 2) and
+# logs in to a LAN handset (mode 1) and to the handset on the serial line
+# (mode 0).
 set -uo pipefail
 
 if [ -n "${TESTLAN_SKIP:-}" ] || [ -z "${TESTLAN_PC_NS:-}" ] || [ -z "${DEMO_KIT_DIR:-}" ]; then
@@ -45,6 +46,12 @@ sleep "$(site_value 's["devices"]["reboot_seconds"]')"
 "$cli" search 2>/dev/null | grep -q "10.77.0.28	0080451d0008" || fail "出荷場 is not found at its new address"
 "$cli" save --ip 10.77.0.28 --kind AP --user "$user" --password "$password" --file AP-moved.txt >/dev/null 2>&1 ||
   fail "the console of 出荷場 does not answer at its new address"
+
+# A firmware download restarts that access point alone.
+"$cli" firmware --mac 0080451d0007 --ip 10.77.0.17 --file ap_firmware.bin >/dev/null 2>&1 || fail "firmware failed"
+listed=$("$cli" search 2>/dev/null | cut -f3)
+grep -q 0080451d0007 <<<"$listed" && fail "倉庫-南 did not restart after its firmware download"
+grep -q 0080451d0001 <<<"$listed" || fail "1F-受付 restarted after another's firmware download"
 
 # --- Skyvane: ACL addition, encryption type, automatic registration --------
 out=$("$cli" acl --select 10.77.0.42,10.77.0.12 2>/dev/null)
