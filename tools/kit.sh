@@ -2,6 +2,11 @@
 # Set-up of the kit on a Debian 12 machine.
 #   bash tools/kit.sh run    install what is missing, build, start the kit
 #   bash tools/kit.sh test   install what is missing, build, run every test
+#   bash tools/kit.sh demo [--site FILE]
+#                            (root) install what is missing, build, start the
+#                            kit on a simulated site in a private test LAN
+#                            (tools/demo/site.json unless FILE is given);
+#                            KIT_DEMO_PRESET=dev uses the dev build instead
 #   bash tools/kit.sh test-windows-core
 #                            install what is missing, cross-build the core for
 #                            Windows (mingw-w64) and run its unit tests under Wine
@@ -16,6 +21,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+caller_dir=$PWD
 cd "$root"
 
 packages=(
@@ -96,6 +102,29 @@ case "${1:-}" in
     fi
     exec "$program"
     ;;
+  demo)
+    shift
+    site=tools/demo/site.json
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --site)
+          [ $# -ge 2 ] || { echo "demo: --site needs a file" >&2; exit 2; }
+          case "$2" in /*) site=$2 ;; *) site="$caller_dir/$2" ;; esac
+          shift 2 ;;
+        *) echo "usage: bash tools/kit.sh demo [--site FILE]" >&2; exit 2 ;;
+      esac
+    done
+    [ -f "$site" ] || { echo "demo: no site description at $site" >&2; exit 2; }
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "The demo site runs in a private test LAN of network namespaces, which needs root:" >&2
+      echo "  sudo --preserve-env=DISPLAY,XAUTHORITY bash tools/kit.sh demo" >&2
+      exit 1
+    fi
+    install_packages -- "${packages[@]}"
+    preset=${KIT_DEMO_PRESET:-release}
+    build "$preset"
+    exec bash tools/demo/demo.sh --programs "build/$preset/kit" --site "$site"
+    ;;
   test)
     install_packages -- "${packages[@]}"
     build dev
@@ -121,7 +150,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: bash tools/kit.sh run|test|test-windows-core|windows|test-windows" >&2
+    echo "usage: bash tools/kit.sh run|demo [--site FILE]|test|test-windows-core|windows|test-windows" >&2
     exit 2
     ;;
 esac

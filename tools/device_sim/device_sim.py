@@ -19,9 +19,11 @@ them on any other address.
 """
 
 import argparse
+import ipaddress
 import json
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -174,8 +176,8 @@ class Simulator:
                 0x0203: self.on_station_list,
                 0x020E: self.on_station_list,
             }.get(command)
-            if handler == self.on_station_list:
-                handler(command, address, destination)
+            if handler in (self.on_station_list, self.on_firmware):
+                handler(command, payload, address, destination)
             elif handler:
                 handler(command, payload, address)
 
@@ -203,12 +205,24 @@ class Simulator:
                 device.ip = socket.inet_ntoa(payload[8:12])
                 device.mask = socket.inet_ntoa(payload[12:16])
                 device.gateway = socket.inet_ntoa(payload[16:20])
+                if self.args.take_new_address:
+                    self.take_address(device.ip, device.mask)
             device.silent_until = time.monotonic() + self.args.reboot_seconds
+
+    def take_address(self, ip, mask):
+        """Holds `ip` on this namespace's eth0 too, so the device's console answers there."""
+        try:
+            prefix = ipaddress.IPv4Network(f"0.0.0.0/{mask}").prefixlen
+        except ValueError:
+            prefix = 24  # a mask with holes: the device takes it, the namespace cannot
+        result = subprocess.run(["ip", "addr", "add", f"{ip}/{prefix}", "dev", "eth0"],
+                                capture_output=True, text=True, check=False)
+        self.log(event="address", ip=ip, ok=result.returncode == 0)
 
     def on_stop_registration(self, _command, payload, address):
         self.registration.stop(payload, address)
 
-    def on_station_list(self, command, address, destination):
+    def on_station_list(self, command, _payload, address, destination):
         device = self.device_at(destination)
         if device is None or device.silent():
             return
@@ -219,7 +233,7 @@ class Simulator:
             else:
                 self.send(datagram, address)
 
-    def on_firmware(self, _command, payload, address):
+    def on_firmware(self, _command, payload, address, destination):
         if len(payload) < 160:
             return
         texts = [payload[i * 32:(i + 1) * 32].split(b"\0")[0].decode("cp932", "replace")
@@ -227,10 +241,15 @@ class Simulator:
         self.log(event="firmware", server=texts[0], user=texts[1], password=texts[2],
                  imagePath=texts[3], fileName=texts[4])
         scenario = self.args.firmware
-        device = self.devices[0] if self.devices else None
+        # The trigger goes to the device's own address: that device restarts.
+        device = self.device_at(destination)
 
         def status(phase, ok, detail=0):
-            self.send(header(0x020B, 6) + struct.pack(">HHH", phase, 1 if ok else 0, detail), address)
+            data = header(0x020B, 6) + struct.pack(">HHH", phase, 1 if ok else 0, detail)
+            if device is not None and destination == device.ip:
+                self.send_from(data, address, destination)  # from the address it was sent to
+            else:
+                self.send(data, address)
 
         if scenario == "silent":
             return
@@ -354,6 +373,9 @@ def main():
     parser.add_argument("--reboot-seconds", type=float, default=25.0)
     parser.add_argument("--download-seconds", type=float, default=1.0)
     parser.add_argument("--ip-change-result", type=int, default=1)
+    parser.add_argument("--take-new-address", action="store_true",
+                        help="after an IP change, hold the device's new address on eth0 (root, "
+                             "only inside the simulator's own namespace)")
     parser.add_argument("--firmware", default="ok", choices=["ok", "busy", "ftp-fail", "bad-file", "silent"])
     station_lists.add_arguments(parser)
     registration.add_arguments(parser)
