@@ -12,6 +12,7 @@ inline constexpr int kBrowserFailed = 140;         // the web page could not be 
 inline constexpr int kHandsetNotAllowed = 61221;   // IP change of a handset
 inline constexpr int kCordivoFailed = 61222;       // Cordivo could not be started
 inline constexpr int kDeviceNotAllowed = 61223;    // a selected device cannot take the setting
+inline constexpr int kFileElsewhere = 61226;       // a save file outside the program folder
 // The automatic registration page.
 inline constexpr int kAutoRegistering = 130;            // progress: automatic registration
 inline constexpr int kNoTerminalSelected = 61216;       // ACL: no handset or station
