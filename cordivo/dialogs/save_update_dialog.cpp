@@ -59,18 +59,21 @@ void SaveUpdateDialog::Start() {
 
 void SaveUpdateDialog::Save() {
     LinkSession& session = *run().session;
-    const auto entries = SaveTransfers(session.folders, session.handsetIdentifier);
-    if (!entries || session.folders.handsetFolder.empty()) {
+    HandsetFolderSave save(session.folders.handsetFolder);
+    const auto entries = session.folders.handsetFolder.empty()
+                             ? std::nullopt
+                             : SaveTransfers(save.partial(), session.handsetIdentifier);
+    if (!entries) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
         return;
     }
-    save_.emplace(session.folders.handsetFolder);
-    if (!save_->Begin()) {
-        save_.reset();
+    if (!save.Begin()) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
         return;
     }
+    save_ = std::move(save);
     PutTransferEntries(session.transfers, *entries);
+    session.transfers.saveFolder = save_->partial();
     // The dialog stays disabled until the result, like in every exchange.
     ProcessingDialog::Show(Sjis(kSavingSetupText));
     setEnabled(false);
@@ -133,16 +136,18 @@ void SaveUpdateDialog::OnResult(const LinkResult& result) {
 }
 
 void SaveUpdateDialog::OnSaved(const LinkResult& result) {
-    if (result.ok == 1) {
-        save_->Commit();
-    } else {
+    std::optional<std::uint32_t> failure;
+    if (result.ok != 1) {
         save_->Rollback();
+        failure = result.error;
+    } else if (!save_->Commit()) {
+        failure = kErrorDataFile; // the new save could not take the earlier one's place
     }
     save_.reset();
-    if (result.ok == 1) {
-        Succeeded(kFetchSucceededText);
+    if (failure) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), *failure));
     } else {
-        Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
+        Succeeded(kFetchSucceededText);
     }
 }
 

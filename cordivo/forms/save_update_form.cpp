@@ -107,7 +107,7 @@ SavedFolderCheck Refused(std::string_view utf8Message) {
 
 } // namespace
 
-std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
+std::optional<std::vector<TransferEntry>> SaveTransfers(const fs::path& folder,
                                                         std::string_view identifier) {
     std::vector<TransferEntry> entries;
     for (DataFile file : kSavedFiles) {
@@ -115,7 +115,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
         if (!name) {
             return std::nullopt;
         }
-        auto path = FileInFolder(folders.handsetFolder, *name);
+        auto path = FileInFolder(folder, *name);
         if (!path) {
             return std::nullopt;
         }
@@ -126,8 +126,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
 
 SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
     // "C:\saves\IPCL…\" and "C:\saves\IPCL…" name the same folder.
-    const fs::path folder =
-        givenFolder.has_filename() ? givenFolder : givenFolder.parent_path();
+    const fs::path folder = givenFolder.has_filename() ? givenFolder : givenFolder.parent_path();
     const auto source = SourceIdentifier(folder);
     if (!source) {
         return Refused(kNotASavedFolderText);
@@ -154,8 +153,7 @@ SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
 std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
                                            const std::vector<TransferEntry>& fetched) {
     const auto saved = [&](DataFile file) {
-        return FileInFolder(setup.folder,
-                            *cordivo::DataFileName(file, setup.sourceIdentifier));
+        return FileInFolder(setup.folder, *cordivo::DataFileName(file, setup.sourceIdentifier));
     };
     const auto savedWireless = saved(DataFile::Wireless);
     const auto savedMail = saved(DataFile::Mail);

@@ -261,8 +261,9 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
     }
     TransferList& list = session_.transfers;
     const std::size_t announced = std::min(message.melodyNames.size(), kMelodyEntries);
-    const std::filesystem::path& folder =
-        kind_ == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
+    const std::filesystem::path& folder = kind_ == kKindMelodies    ? session_.folders.melodyFolder
+                                          : list.saveFolder.empty() ? session_.folders.handsetFolder
+                                                                    : list.saveFolder;
     bool usable = list.count + announced <= kTransferEntries &&
                   MelodyNamesAreDistinct(std::span(list.names).first(list.count),
                                          std::span(message.melodyNames).first(announced));

@@ -365,6 +365,8 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
         Make(kSerial);
         Reach(S::Connected);
         SetEntries({"dat_tel_0123456789AB.ini"});
+        // A save is built beside the handset's folder; its melodies go there.
+        session_.transfers.saveFolder = dir_.path() / "IPCL0123456789AB.partial";
         engine_->OnRequest({LINK_RECEIVE_FILES, kind, 0});
         HandsetMessage list = Reply(Command::MelodyListReply);
         list.melodyNames = {"m1.mld", "m2.mld", "m3.mld", "m4.mld", "m5.mld", "m6.mld", "m7.mld"};
@@ -373,7 +375,7 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
         ASSERT_EQ(transfers.count, 6u);
         EXPECT_EQ(transfers.melodyCount, 5u);
         const std::filesystem::path& folder =
-            kind == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
+            kind == kKindMelodies ? session_.folders.melodyFolder : transfers.saveFolder;
         EXPECT_EQ(transfers.paths[5], folder / "m5.mld");
         EXPECT_EQ(transfers.melodyPaths[0], folder / "m1.mld");
         for (std::size_t i = 0; i < 6; ++i) {
