@@ -135,6 +135,10 @@ void SaveUpdateDialog::OnResult(const LinkResult& result) {
     }
 }
 
+bool SaveUpdateDialog::WorkGoesOnAfter(const LinkResult& result) const {
+    return result.code == RESULT_RECEIVE && result.ok == 1 && phase_ == Phase::Fetching;
+}
+
 void SaveUpdateDialog::OnSaved(const LinkResult& result) {
     std::optional<std::uint32_t> failure;
     if (result.ok != 1) {
@@ -151,7 +155,7 @@ void SaveUpdateDialog::OnSaved(const LinkResult& result) {
     }
 }
 
-// The merge, then phase 2 with the processing box up again; a merge that
+// The merge, then phase 2 with the processing box still up; a merge that
 // cannot read or write its files sends nothing.
 void SaveUpdateDialog::OnFetched(const LinkResult& result) {
     phase_ = Phase::Idle;
@@ -200,6 +204,7 @@ void SaveUpdateDialog::OnSent(const LinkResult& result) {
 }
 
 void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
+    ProcessingDialog::Close();
     if (run().commandLine.automatic()) {
         done(QDialog::Accepted);
         return;
@@ -208,6 +213,7 @@ void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
 }
 
 void SaveUpdateDialog::Failed(std::string cp932Text) {
+    ProcessingDialog::Close();
     const bool automatic = run().commandLine.automatic();
     // In the automatic modes the run fails without a box (FailRun).
     React({automatic ? Then::Close : Then::StayOpen, std::move(cp932Text), false, automatic});

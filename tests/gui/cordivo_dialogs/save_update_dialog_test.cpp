@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -173,10 +174,12 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容更新中"));
 
+    const QPointer<ProcessingDialog> box = ProcessingDialog::Current();
     FetchedOwnFiles("[Mail]\r\nPOPServer=own.example\r\nUserName=own-user\r\n");
     Deliver(RESULT_RECEIVE, 1);
     EXPECT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, 1, 0}));
-    EXPECT_NE(ProcessingDialog::Current(), nullptr) << "the box stays up until the send ends";
+    EXPECT_NE(box, nullptr) << "the box stays up from the fetch to the end of the send";
+    EXPECT_EQ(ProcessingDialog::Current(), box.data());
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"dat_wireless_00A0DE012345.ini",
                                         "dat_mail_00A0DE012345.ini", "dat_ipcl_00A0DE012345.ini",
