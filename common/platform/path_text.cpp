@@ -28,7 +28,29 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 
 #endif
 
-bool IsSafeFileName(std::string_view cp932Name) {
+namespace {
+
+// The devices Windows opens in place of a file of that name, with or without
+// an extension.
+bool IsWindowsDeviceName(std::string_view cp932Name) {
+    std::string stem = AsciiUpper(cp932Name.substr(0, cp932Name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.pop_back(); // "NUL .mid" is the device as well
+    }
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") {
+        return true;
+    }
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+bool IsWindowsReservedCharacter(unsigned char byte) {
+    return byte == '<' || byte == '>' || byte == '"' || byte == '|' || byte == '?' || byte == '*';
+}
+
+} // namespace
+
+bool IsSafeFileName(std::string_view cp932Name, bool windowsRules) {
     if (cp932Name.empty() || cp932Name == "." || cp932Name == "..") {
         return false;
     }
@@ -42,8 +64,14 @@ bool IsSafeFileName(std::string_view cp932Name) {
         if (byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\' || byte == ':') {
             return false;
         }
+        if (windowsRules && IsWindowsReservedCharacter(byte)) {
+            return false;
+        }
     }
-    return true;
+    // A name ending in a double-byte character whose second byte is "." or
+    // " " cannot happen: no second byte is either.
+    return !windowsRules ||
+           (cp932Name.back() != '.' && cp932Name.back() != ' ' && !IsWindowsDeviceName(cp932Name));
 }
 
 std::optional<std::filesystem::path> FileInFolder(const std::filesystem::path& folder,
@@ -52,7 +80,7 @@ std::optional<std::filesystem::path> FileInFolder(const std::filesystem::path& f
         return std::nullopt;
     }
     const auto utf16 = Cp932ToUtf16(cp932Name);
-    if (!utf16) {
+    if (!utf16 || Utf16ToCp932(*utf16) != cp932Name) {
         return std::nullopt;
     }
     return folder / std::filesystem::path(*utf16);
@@ -66,12 +94,8 @@ std::optional<std::string> Cp932FileName(const std::filesystem::path& path) {
     }
 }
 
-bool SameCp932FileName(std::string_view a, std::string_view b) {
-#if defined(_WIN32)
-    return AsciiLower(a) == AsciiLower(b);
-#else
-    return a == b;
-#endif
+bool SameCp932FileName(std::string_view a, std::string_view b, bool windowsRules) {
+    return windowsRules ? AsciiLower(a) == AsciiLower(b) : a == b;
 }
 
 } // namespace kit

@@ -3,6 +3,8 @@
 // Names of the handset's data files, the end-marker file that closes a melody
 // transfer, and the texts Cordivo shows when a data file operation fails.
 
+#include "cordivo/link/melody_names.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +21,8 @@ enum class DataFile { Wireless, Mail, Ipcl, Sys, Tel };
 // otherwise, so that it can never lead out of the folder it is used in.
 std::optional<std::string> DataFileName(DataFile file, std::string_view handsetId);
 
-// The end marker: the last entry of every transfer that sends melodies.
-inline constexpr std::string_view kEndMarkerFileName = "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ";
+// The end marker (its name is the link's, which refuses a melody named so).
+using kit::kEndMarkerFileName;
 inline constexpr std::size_t kEndMarkerSize = 10; // zero bytes
 
 // Creates (or replaces) the end-marker file in `folder` and returns its path;

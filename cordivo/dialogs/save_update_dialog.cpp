@@ -59,18 +59,21 @@ void SaveUpdateDialog::Start() {
 
 void SaveUpdateDialog::Save() {
     LinkSession& session = *run().session;
-    const auto entries = SaveTransfers(session.folders, session.handsetIdentifier);
-    if (!entries || session.folders.handsetFolder.empty()) {
+    HandsetFolderSave save(session.folders.handsetFolder);
+    const auto entries = session.folders.handsetFolder.empty()
+                             ? std::nullopt
+                             : SaveTransfers(save.partial(), session.handsetIdentifier);
+    if (!entries) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorUnusableName));
         return;
     }
-    save_.emplace(session.folders.handsetFolder);
-    if (!save_->Begin()) {
-        save_.reset();
+    if (!save.Begin()) {
         Failed(LinkErrorText(Sjis(kFetchFailedText), kErrorDataFile));
         return;
     }
+    save_ = std::move(save);
     PutTransferEntries(session.transfers, *entries);
+    session.transfers.saveFolder = save_->partial();
     // The dialog stays disabled until the result, like in every exchange.
     ProcessingDialog::Show(Sjis(kSavingSetupText));
     setEnabled(false);
@@ -132,21 +135,27 @@ void SaveUpdateDialog::OnResult(const LinkResult& result) {
     }
 }
 
+bool SaveUpdateDialog::WorkGoesOnAfter(const LinkResult& result) const {
+    return result.code == RESULT_RECEIVE && result.ok == 1 && phase_ == Phase::Fetching;
+}
+
 void SaveUpdateDialog::OnSaved(const LinkResult& result) {
-    if (result.ok == 1) {
-        save_->Commit();
-    } else {
+    std::optional<std::uint32_t> failure;
+    if (result.ok != 1) {
         save_->Rollback();
+        failure = result.error;
+    } else if (!save_->Commit()) {
+        failure = kErrorDataFile; // the new save could not take the earlier one's place
     }
     save_.reset();
-    if (result.ok == 1) {
-        Succeeded(kFetchSucceededText);
+    if (failure) {
+        Failed(LinkErrorText(Sjis(kFetchFailedText), *failure));
     } else {
-        Failed(LinkErrorText(Sjis(kFetchFailedText), result.error));
+        Succeeded(kFetchSucceededText);
     }
 }
 
-// The merge, then phase 2 with the processing box up again; a merge that
+// The merge, then phase 2 with the processing box still up; a merge that
 // cannot read or write its files sends nothing.
 void SaveUpdateDialog::OnFetched(const LinkResult& result) {
     phase_ = Phase::Idle;
@@ -195,6 +204,7 @@ void SaveUpdateDialog::OnSent(const LinkResult& result) {
 }
 
 void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
+    ProcessingDialog::Close();
     if (run().commandLine.automatic()) {
         done(QDialog::Accepted);
         return;
@@ -203,6 +213,7 @@ void SaveUpdateDialog::Succeeded(std::string_view utf8Text) {
 }
 
 void SaveUpdateDialog::Failed(std::string cp932Text) {
+    ProcessingDialog::Close();
     const bool automatic = run().commandLine.automatic();
     // In the automatic modes the run fails without a box (FailRun).
     React({automatic ? Then::Close : Then::StayOpen, std::move(cp932Text), false, automatic});

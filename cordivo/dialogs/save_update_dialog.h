@@ -39,6 +39,9 @@ protected:
     // Mode 3 saves, mode 4 updates; the interactive modes wait for the user.
     void Start() override;
     void OnResult(const LinkResult& result) override;
+    // The processing box stays up from the fetch of an update to the end of
+    // its send.
+    bool WorkGoesOnAfter(const LinkResult& result) const override;
     // Phase 1 has fetched: read the saved set-up and the fetched files and
     // merge them.
     bool ShowFetchedData() override;
@@ -56,6 +59,7 @@ private:
     void OnFetched(const LinkResult& result);
     void OnSent(const LinkResult& result);
     // Success: a box in the interactive modes; the dialog closes in the others.
+    // Either closes the processing box first.
     void Succeeded(std::string_view utf8Text);
     // Failure: a box in the interactive modes; the end flag and closing in the
     // others.

@@ -68,8 +68,11 @@ bool SettingsDialog::event(QEvent* event) {
         return true;
     }
     if (event->type() == LinkResultEvent::kType) {
-        ProcessingDialog::Close();
-        OnResult(static_cast<LinkResultEvent*>(event)->result());
+        const LinkResult& result = static_cast<LinkResultEvent*>(event)->result();
+        if (!WorkGoesOnAfter(result)) {
+            ProcessingDialog::Close();
+        }
+        OnResult(result);
         return true;
     }
     return KitDialog::event(event);

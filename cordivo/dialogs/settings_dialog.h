@@ -67,6 +67,10 @@ protected:
     // The default reactions of the exchange; a dialog with its own phases
     // overrides this and may call React().
     virtual void OnResult(const LinkResult& result);
+    // Every result closes the processing box before OnResult(), except one
+    // after which the dialog's work goes on (it closes the box itself when it
+    // ends).
+    virtual bool WorkGoesOnAfter(const LinkResult& /*result*/) const { return false; }
 
     void Fetch();
     void Send();

@@ -1,68 +1,44 @@
 #include "cordivo/forms/handset_folder_save.h"
 
+#include "common/platform/folder_replace.h"
+
+#include <system_error>
+
 namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WithSuffix(const fs::path& folder, const char* suffix) {
-    fs::path named = folder;
-    named += suffix;
-    return named;
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
-void RemoveAll(const fs::path& path) {
-    std::error_code error;
-    fs::remove_all(path, error);
+fs::path Partial(const fs::path& folder) {
+    fs::path partial = folder;
+    partial += ".partial";
+    return partial;
 }
 
 } // namespace
 
 HandsetFolderSave::HandsetFolderSave(fs::path folder)
     : folder_(folder.has_filename() ? std::move(folder) : folder.parent_path()),
-      aside_(WithSuffix(folder_, ".previous")) {}
+      partial_(Partial(folder_)) {}
 
 bool HandsetFolderSave::Begin() {
+    RecoverReplacedFolder(folder_);
     std::error_code error;
-    RemoveAll(WithSuffix(folder_, ".discard"));
-    if (Exists(aside_)) {
-        RemoveAll(folder_); // a save that did not end
-    } else if (Exists(folder_)) {
-        fs::rename(folder_, aside_, error);
-        if (error) {
-            return false;
-        }
-    }
-    fs::create_directories(folder_, error);
-    if (error) {
-        Rollback();
-        return false;
-    }
-    return true;
+    fs::remove_all(partial_, error);
+    return !error && fs::create_directories(partial_, error) && !error;
 }
 
-void HandsetFolderSave::Commit() {
-    if (!Exists(aside_)) {
-        return;
+bool HandsetFolderSave::Commit() {
+    if (ReplaceFolder(partial_, folder_)) {
+        return true;
     }
-    // Renamed first, so that the earlier save is never seen half removed.
-    const fs::path discard = WithSuffix(folder_, ".discard");
-    std::error_code error;
-    fs::rename(aside_, discard, error);
-    RemoveAll(error ? aside_ : discard);
+    Rollback();
+    return false;
 }
 
 void HandsetFolderSave::Rollback() {
-    RemoveAll(folder_);
-    if (Exists(aside_)) {
-        std::error_code error;
-        fs::rename(aside_, folder_, error);
-    }
+    std::error_code error;
+    fs::remove_all(partial_, error);
 }
 
 } // namespace kit

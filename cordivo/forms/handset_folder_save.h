@@ -1,14 +1,12 @@
 #pragma once
 
-// A save replaces the handset's folder as a whole. The files fetched so far
-// are deleted when a fetch fails, so fetching straight over an earlier save
-// would lose it, and melodies the handset no longer has would stay behind.
-// The earlier save is therefore moved aside before the fetch, removed once the
-// new save is complete and put back when it fails.
-//
-// Aside: the folder's name + ".previous". A run that ended in the middle of a
-// save left that folder whole (moves are atomic), so the next save takes it as
-// the earlier save and drops the partial folder.
+// A save replaces the handset's folder as a whole, and only once it is
+// complete. The new save is fetched into a folder beside the earlier one (the
+// folder's name + ".partial"), which the folder check never takes for a save;
+// it takes the earlier save's place when the fetch has succeeded. A failed
+// fetch, a lost link or a run that ends in the middle (killed, crashed, the
+// power gone) leaves the handset's folder as it was; the next save drops what
+// such a run left.
 
 #include <filesystem>
 
@@ -18,17 +16,20 @@ class HandsetFolderSave {
 public:
     explicit HandsetFolderSave(std::filesystem::path folder);
 
-    // Moves an earlier save aside and creates the folder empty. False when
-    // that fails; nothing has been moved then.
+    // Makes the partial folder empty, after putting back an earlier save that
+    // an interrupted run left aside. False when it cannot be made.
     bool Begin();
-    // The new save is complete: the earlier one goes.
-    void Commit();
-    // The new save failed: its files go and the earlier save comes back.
+    // Where the new save is fetched: its data files and its melodies.
+    const std::filesystem::path& partial() const { return partial_; }
+    // The new save is complete: it takes the earlier one's place. False when
+    // that fails; the earlier save then stays and the new one goes.
+    bool Commit();
+    // The new save failed: it goes, and the earlier one stays.
     void Rollback();
 
 private:
     std::filesystem::path folder_;
-    std::filesystem::path aside_;
+    std::filesystem::path partial_;
 };
 
 } // namespace kit

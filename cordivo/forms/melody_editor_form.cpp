@@ -75,7 +75,7 @@ std::optional<std::string> MelodyEditorForm::Add(std::string_view cp932Name,
         return Failure(kMelodyTooLargeText);
     }
     if (std::any_of(files_.begin(), files_.end(), [&](const MelodyWorkFile& file) {
-            return kit::SameCp932FileName(file.name, cp932Name);
+            return SameCp932FileName(file.name, cp932Name);
         })) {
         return Failure(kMelodySameNameText);
     }
@@ -121,8 +121,11 @@ std::optional<std::string> MelodyEditorForm::Rename(int row, std::string_view ne
     const auto from = WorkPath(file.name);
     const auto to = WorkPath(newName);
     std::error_code ec;
-    // A file of the new name stays as it is: renaming never replaces one.
-    if (!from || !to || fs::exists(*to, ec) || ec) {
+    // A file of the new name stays as it is: renaming never replaces one. A
+    // new name that differs only in letter case names the renamed file itself
+    // where the file system ignores case, and that rename goes ahead.
+    const bool sameFile = SameCp932FileName(file.name, newName);
+    if (!from || !to || (!sameFile && (fs::exists(*to, ec) || ec))) {
         return Failure(kFileAccessFailedText);
     }
     fs::rename(*from, *to, ec);

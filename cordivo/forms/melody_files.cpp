@@ -1,5 +1,6 @@
 #include "cordivo/forms/melody_files.h"
 
+#include "common/platform/folder_replace.h"
 #include "common/platform/path_text.h"
 
 #include <algorithm>
@@ -63,33 +64,14 @@ bool MakeEmptyFolder(const fs::path& folder) {
 }
 
 bool ReplaceFolderContent(const fs::path& folder, const std::vector<FolderFile>& files) {
+    RecoverReplacedFolder(folder);
     const fs::path fresh = Beside(folder, ".new");
-    const fs::path old = Beside(folder, ".old");
     std::error_code ec;
     fs::remove_all(fresh, ec);
-    if (!CopyInto(fresh, files)) {
+    if (!CopyInto(fresh, files) || !ReplaceFolder(fresh, folder)) {
         fs::remove_all(fresh, ec);
         return false;
     }
-    fs::remove_all(old, ec);
-    const bool hadFolder = fs::exists(folder, ec);
-    if (hadFolder) {
-        fs::rename(folder, old, ec);
-        if (ec) {
-            fs::remove_all(fresh, ec);
-            return false;
-        }
-    }
-    fs::rename(fresh, folder, ec);
-    if (ec) {
-        std::error_code restored;
-        if (hadFolder) {
-            fs::rename(old, folder, restored);
-        }
-        fs::remove_all(fresh, restored);
-        return false;
-    }
-    fs::remove_all(old, ec);
     return true;
 }
 

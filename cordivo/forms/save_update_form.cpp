@@ -107,7 +107,7 @@ SavedFolderCheck Refused(std::string_view utf8Message) {
 
 } // namespace
 
-std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
+std::optional<std::vector<TransferEntry>> SaveTransfers(const fs::path& folder,
                                                         std::string_view identifier) {
     std::vector<TransferEntry> entries;
     for (DataFile file : kSavedFiles) {
@@ -115,7 +115,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folde
         if (!name) {
             return std::nullopt;
         }
-        auto path = FileInFolder(folders.handsetFolder, *name);
+        auto path = FileInFolder(folder, *name);
         if (!path) {
             return std::nullopt;
         }

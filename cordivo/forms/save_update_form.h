@@ -13,7 +13,6 @@
 #include "cordivo/data/section_values.h"
 #include "cordivo/forms/melody_files.h"
 #include "cordivo/forms/settings_exchange.h"
-#include "cordivo/link/work_folders.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,9 +35,10 @@ inline constexpr std::string_view kChooseSavedFolderTitle =
 inline constexpr std::size_t kMaxSavedMelodies = 5;
 
 // "設定内容保存": the five data files of the handset named `identifier`, in
-// the order wireless, mail, ipcl, sys, tel, kept in `folders.handsetFolder`.
-// nullopt when the identifier cannot name a file.
-std::optional<std::vector<TransferEntry>> SaveTransfers(const WorkFolders& folders,
+// the order wireless, mail, ipcl, sys, tel, fetched into `folder` (where the
+// save is built, see HandsetFolderSave). nullopt when the identifier cannot
+// name a file.
+std::optional<std::vector<TransferEntry>> SaveTransfers(const std::filesystem::path& folder,
                                                         std::string_view identifier);
 
 // A saved set-up that passed the folder check.
@@ -85,8 +85,8 @@ bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry
 // (`fetched`), dat_ipcl, dat_sys and dat_tel of the saved folder, its melodies,
 // and the end marker when there is one. The five data files carry the source
 // identifier in their handset-side names.
-std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
-                                               const std::vector<TransferEntry>& fetched,
-                                               const std::optional<std::filesystem::path>& endMarker);
+std::vector<TransferEntry>
+UpdateSendTransfers(const SavedSetup& setup, const std::vector<TransferEntry>& fetched,
+                    const std::optional<std::filesystem::path>& endMarker);
 
 } // namespace kit

@@ -1,8 +1,8 @@
 #include "cordivo/forms/settings_exchange.h"
 
+#include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/forms/cordivo_strings.h"
-#include "common/platform/path_text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -26,6 +26,7 @@ bool PutTransferEntries(TransferList& list, const std::vector<TransferEntry>& en
         list.paths[i] = entries[i].pcPath;
     }
     list.count = entries.size();
+    list.saveFolder.clear();
     return true;
 }
 

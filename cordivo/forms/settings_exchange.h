@@ -76,8 +76,8 @@ struct ExchangeReaction {
     bool operator==(const ExchangeReaction&) const = default;
 };
 
-// Fills the TransferList with `entries` as its only entries. False (list
-// untouched) when they do not fit.
+// Fills the TransferList with `entries` as its only entries (and no save
+// folder). False (list untouched) when they do not fit.
 bool PutTransferEntries(TransferList& list, const std::vector<TransferEntry>& entries);
 
 class SettingsExchange {

@@ -2,8 +2,10 @@
 
 #include "common/platform/path_text.h"
 #include "cordivo/link/local_file_size.h"
+#include "cordivo/link/melody_names.h"
 
 #include <cstdio>
+#include <span>
 
 namespace kit {
 
@@ -259,9 +261,12 @@ void LinkEngine::OnMelodyList(const HandsetMessage& message) {
     }
     TransferList& list = session_.transfers;
     const std::size_t announced = std::min(message.melodyNames.size(), kMelodyEntries);
-    const std::filesystem::path& folder =
-        kind_ == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
-    bool usable = list.count + announced <= kTransferEntries;
+    const std::filesystem::path& folder = kind_ == kKindMelodies    ? session_.folders.melodyFolder
+                                          : list.saveFolder.empty() ? session_.folders.handsetFolder
+                                                                    : list.saveFolder;
+    bool usable = list.count + announced <= kTransferEntries &&
+                  MelodyNamesAreDistinct(std::span(list.names).first(list.count),
+                                         std::span(message.melodyNames).first(announced));
     std::array<std::filesystem::path, kMelodyEntries> paths;
     for (std::size_t i = 0; usable && i < announced; ++i) {
         auto path = FileInFolder(folder, message.melodyNames[i]);

@@ -108,9 +108,12 @@ inline constexpr std::size_t kMelodyEntries = 5;
 // Filled by a dialog before it requests a transfer; the link appends the
 // announced melodies during a receive of kind 0 or 5.
 struct TransferList {
-    std::array<std::string, kTransferEntries> names; // as the handset knows them
+    std::array<std::string, kTransferEntries> names;           // as the handset knows them
     std::array<std::filesystem::path, kTransferEntries> paths; // the files on the PC
     std::size_t count = 0;
+    // Where a receive of kind 0 puts the melodies: the folder a save is built
+    // in, beside its data files. Empty: the handset's own folder.
+    std::filesystem::path saveFolder;
     std::array<std::string, kMelodyEntries> melodyNames;
     std::array<std::filesystem::path, kMelodyEntries> melodyPaths;
     std::size_t melodyCount = 0;

@@ -49,7 +49,7 @@ OptionsBatch OptionsSession::Plan(const SelectedRows& selected) {
     case OptionsCommand::Batch::Save:
         return PlanSaveBatch(selected, batch_);
     case OptionsCommand::Batch::Update:
-        return PlanUpdateBatch(selected, command_.file, batch_);
+        return PlanUpdateBatch(selected, command_.file, settings_.programDirectory, batch_);
     case OptionsCommand::Batch::Firmware:
         return PlanFirmwareBatch(selected, command_.file, settings_, batch_);
     }

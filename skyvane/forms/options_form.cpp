@@ -147,8 +147,23 @@ OptionsBatch PlanSaveBatch(const SelectedRows& selected, BatchQueue& queue) {
     return QueuedOrNothing(std::move(batch), queue, msg::kSavingSettings);
 }
 
+bool IsInProgramFolder(const ChosenFile& file, const std::filesystem::path& programDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path folder = file.path.parent_path();
+    const fs::path program =
+        programDirectory.has_filename() ? programDirectory : programDirectory.parent_path();
+    std::error_code error;
+    if (fs::equivalent(folder, program, error)) {
+        return true; // also through another spelling or a link
+    }
+    // A folder that is not there (or not readable) by its name.
+    const fs::path folderName = fs::weakly_canonical(folder, error);
+    const fs::path programName = error ? fs::path() : fs::weakly_canonical(program, error);
+    return !error && !folderName.empty() && folderName == programName;
+}
+
 OptionsBatch PlanUpdateBatch(const SelectedRows& selected, const ChosenFile& file,
-                             BatchQueue& queue) {
+                             const std::filesystem::path& programDirectory, BatchQueue& queue) {
     OptionsBatch batch;
     const std::string& name = file.name;
     if (!IsValidOptionFileName(name)) {
@@ -175,6 +190,11 @@ OptionsBatch PlanUpdateBatch(const SelectedRows& selected, const ChosenFile& fil
             : false; // the operations refuse such a name with 112
     if (forbidden) {
         batch.message = msg::kDeviceNotAllowed;
+        return batch;
+    }
+    if (AnySelected(selected, {kKindStation, kKindAccessPoint, kKindDualBandAccessPoint}) &&
+        !IsInProgramFolder(file, programDirectory)) {
+        batch.message = msg::kFileElsewhere;
         return batch;
     }
     const auto queueRows = [&](auto wanted) {

@@ -91,12 +91,19 @@ struct OptionsBatch {
 // other row, in list order.
 OptionsBatch PlanSaveBatch(const SelectedRows& selected, BatchQueue& queue);
 
+// Whether `file` lies in the program folder `programDirectory`: the only
+// folder the consoles' restore reads a save file from, by its name alone.
+bool IsInProgramFolder(const ChosenFile& file, const std::filesystem::path& programDirectory);
+
 // "設定内容更新": a handset data file goes to Cordivo (mode 4) for "IPCL" rows
 // only; a save file "AP20…txt" to "AP2" rows only, "AP…txt"/"ST…txt" to "AP"
 // and "ST" rows in any mix; restore blocks for "ST" rows first, then "AP" and
-// "AP2" rows, each in list order.
+// "AP2" rows, each in list order. A save file chosen outside the program
+// folder is refused (61228): the restore would read the program folder's
+// file of that name instead, or none. It is not copied in either, as that
+// could overwrite a save of that name there.
 OptionsBatch PlanUpdateBatch(const SelectedRows& selected, const ChosenFile& file,
-                             BatchQueue& queue);
+                             const std::filesystem::path& programDirectory, BatchQueue& queue);
 
 // "ﾌｧｰﾑｳｪｱﾊﾞｰｼﾞｮﾝｱｯﾌﾟ": an "ipc" program goes to Cordivo (mode 2) for "IPCL" rows
 // only; an "img" image to every selected row through the FTP server of

@@ -14,6 +14,7 @@ inline constexpr int kCordivoFailed = 61222;          // Cordivo could not be st
 inline constexpr int kDeviceNotAllowed = 61223;       // a selected device cannot take the setting
 inline constexpr int kCordivoReportedFailure = 61226; // Cordivo ended with its failure code
 inline constexpr int kCordivoCrashed = 61227;         // Cordivo ended without an exit code
+inline constexpr int kFileElsewhere = 61228;         // a save file outside the program folder
 // The automatic registration page.
 inline constexpr int kAutoRegistering = 130;            // progress: automatic registration
 inline constexpr int kNoTerminalSelected = 61216;       // ACL: no handset or station

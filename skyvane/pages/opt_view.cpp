@@ -89,7 +89,7 @@ void COptView::SaveBatch() {
 void COptView::UpdateBatch() {
     batch_ = BatchQueue(UpdateFailureStops, Host().BatchWidth());
     FocusList();
-    Run(PlanUpdateBatch(List().Selection(), EditFile(), batch_));
+    Run(PlanUpdateBatch(List().Selection(), EditFile(), Host().ProgramDirectory(), batch_));
 }
 
 void COptView::FirmwareBatch() {

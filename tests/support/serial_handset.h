@@ -7,6 +7,7 @@
 // folder of the built transfer programs.
 
 #include "common/platform/program_directory.h"
+#include "tests/support/wait_until.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -40,15 +41,6 @@ inline void CopyTransferPrograms(const std::filesystem::path& programDir) {
                                        ProgramFileName(program),
                                    programDir / ProgramFileName(program));
     }
-}
-
-// Lets the event loop run until `done` or `ms` pass; whether `done` holds.
-template <typename Done> bool WaitUntil(Done done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
 }
 
 // The simulator on COM`comPort` of `programDir`. Its `store` is the handset's

@@ -4,14 +4,17 @@
 // (python3-pyftpdlib on port 21) run in their own namespaces.
 
 #include "common/platform/atomic_file.h"
+#include "common/text/cp932.h"
 #include "cordivo/transport/comm_thread.h"
 #include "tests/support/cordivo_test_lan_test.h"
 #include "tests/support/link_run.h"
+#include "tests/support/operation_settings_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace kit {
 namespace {
@@ -100,6 +103,50 @@ TEST_F(CordivoLanTest, AnAbandonedReceiveIsCleanedUp) {
     EXPECT_FALSE(fs::exists(TestLanDir() / "ftp" / "ipcl" / "a.ini"))
         << "and removed from the server";
     EXPECT_FALSE(fs::exists(programDir_.path() / "fail-body.ini"));
+    EXPECT_EQ(link.Request({LINK_DISCONNECT, 0, 0}), (LinkResult{RESULT_DISCONNECT, 1, 0}));
+}
+
+// The operation settings dialog: the operation data file and the handset's
+// two melodies come through the FTP server, and "更新" sends the data file,
+// both melodies and the end marker back the same way, in that order.
+TEST_F(CordivoLanTest, OperationUpdateSendsTheMelodiesAndTheEndMarker) {
+    const fs::path store = TestLanDir() / "handset";
+    const std::string ipcl = "dat_ipcl_0123456789AB.ini";
+    std::string tone1;
+    for (int i = 0; i < 30720; ++i) {
+        tone1 += static_cast<char>((i * 13) & 0xFF);
+    }
+    ASSERT_TRUE(ReplaceFileAtomically(store / ipcl, "[Etc]\r\nversion=5\r\nRingSound=0\r\n"
+                                                    "MailSound=0\r\nRingSoundFile=\r\n"));
+    ASSERT_TRUE(ReplaceFileAtomically(store / "tone1.mid", tone1));
+    ASSERT_TRUE(ReplaceFileAtomically(store / "tone2.mid", "MThd tone2"));
+    const std::size_t logStart = Read(TestLanDir() / "handset.log").size();
+
+    LanLink link(Settings(programDir_.path()), programDir_.path());
+    ASSERT_EQ(link.Request({LINK_CONNECT, 0, 0}), (LinkResult{RESULT_CONNECT, 1, 0}));
+    const test::OperationUpdate update = test::UpdateOperationSettings(link, 120000);
+    EXPECT_EQ(update.fetchedEntries,
+              (std::vector<std::string>{Sjis("未選択"), "tone1.mid", "tone2.mid", "melody1.mid",
+                                        "melody2.mid"}));
+    EXPECT_EQ(update.messages, std::vector<std::string>{Sjis("データの更新に成功しました")});
+
+    const fs::path received = store / "received";
+    EXPECT_NE(Read(received / ipcl).find("RingSoundFile=tone1.mid\r\n"), std::string::npos);
+    EXPECT_EQ(Read(received / "tone1.mid"), tone1);
+    EXPECT_EQ(Read(received / "tone2.mid"), "MThd tone2");
+    EXPECT_EQ(Read(received / "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"), std::string(10, '\0'));
+    // The handset checks each announced size against the body it got.
+    std::vector<std::string> announced;
+    std::istringstream log(Read(TestLanDir() / "handset.log").substr(logStart));
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind("announce ", 0) == 0) {
+            announced.push_back(line.substr(9));
+        }
+    }
+    EXPECT_EQ(announced,
+              (std::vector<std::string>{ipcl + " " + std::to_string(Read(received / ipcl).size()),
+                                        "tone1.mid 30720", "tone2.mid 10",
+                                        "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ 10"}));
     EXPECT_EQ(link.Request({LINK_DISCONNECT, 0, 0}), (LinkResult{RESULT_DISCONNECT, 1, 0}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/platform/atomic_file.h"
 #include "common/platform/path_text.h"
+#include "cordivo/forms/save_update_form.h"
 #include "tests/support/cordivo_test_lan_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -169,6 +170,58 @@ TEST_F(CordivoSaveUpdateTest, ModeThreeSavesTheFiveFilesAndTheMelodies) {
     EXPECT_EQ(std::distance(fs::directory_iterator(saved), {}), 7) << "nothing else";
     EXPECT_TRUE(Announced().empty()) << "a save sends nothing";
     EXPECT_EQ(program_.MadeOutside(), std::vector<fs::path>{});
+}
+
+// Cordivo killed in the middle of a save (after the first data files, before
+// the melodies) runs no clean-up: the earlier save is still whole and still
+// passes the folder check; the next save replaces it and leaves nothing else.
+TEST_F(CordivoSaveUpdateTest, ModeThreeKilledInTheMiddleLeavesTheEarlierSaveWhole) {
+    const fs::path saved = program_.path() / ("IPCL" + kHandsetId);
+    for (const char* stem : {"wireless", "mail", "ipcl", "sys", "tel"}) {
+        Write(saved / DataFile(stem, kHandsetId), std::string("earlier ") + stem);
+    }
+    Write(saved / "old.mid", "an earlier melody");
+    const auto earlier = CheckSavedFolder(saved).setup;
+    ASSERT_TRUE(earlier);
+
+    const fs::path cordivo = program_.path() / "Cordivo";
+    fs::copy_file(CORDIVO_PROGRAM, cordivo, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(SaveSharedSettings(test::CordivoTestLanSettings(program_.path(), kFtpIp)));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(
+        QString::fromStdU16String(cordivo.u16string()),
+        {QStringLiteral("3"), QString::fromLatin1(kHandsetIp), QStringLiteral("0080451200c3")});
+    const fs::path secondFile =
+        program_.path() / ("IPCL" + kHandsetId + ".partial") / DataFile("mail", kHandsetId);
+    QDeadlineTimer deadline(60000);
+    while (!fs::exists(secondFile) && !deadline.hasExpired() &&
+           process.state() != QProcess::NotRunning) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(fs::exists(secondFile)) << "the save had begun";
+    process.kill();
+    process.waitForFinished();
+
+    EXPECT_EQ(CheckSavedFolder(saved).setup, earlier);
+    for (const char* stem : {"wireless", "mail", "ipcl", "sys", "tel"}) {
+        EXPECT_EQ(Read(saved / DataFile(stem, kHandsetId)), std::string("earlier ") + stem);
+    }
+    EXPECT_EQ(Read(saved / "old.mid"), "an earlier melody");
+
+    ASSERT_EQ(RunCordivo({"3", kHandsetIp, "0080451200c3"}), 1);
+    EXPECT_EQ(Read(saved / DataFile("sys", kHandsetId)),
+              Read(Store() / DataFile("sys", kHandsetId)));
+    EXPECT_FALSE(fs::exists(saved / "old.mid"));
+    std::vector<std::string> saves;
+    for (const auto& entry : fs::directory_iterator(program_.path())) {
+        if (entry.path().filename().string().starts_with("IPCL")) {
+            saves.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(saves, std::vector<std::string>{"IPCL" + kHandsetId}) << "no partial save is left";
 }
 
 TEST_F(CordivoSaveUpdateTest, ModeFourSendsTheMergedSetUp) {

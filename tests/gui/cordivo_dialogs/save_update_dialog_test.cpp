@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -103,25 +104,29 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
               (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
                                         "dat_mail_0123456789AB.ini", "dat_ipcl_0123456789AB.ini",
                                         "dat_sys_0123456789AB.ini", "dat_tel_0123456789AB.ini"}));
-    EXPECT_EQ(session.transfers.paths[3],
-              session.folders.handsetFolder / "dat_sys_0123456789AB.ini");
+    // The new save is fetched beside the earlier one, its melodies too.
+    const fs::path building = dir.path() / "IPCL0123456789AB.partial";
+    EXPECT_EQ(session.transfers.paths[3], building / "dat_sys_0123456789AB.ini");
+    EXPECT_EQ(session.transfers.saveFolder, building);
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容保存中"));
     EXPECT_FALSE(dialog.isEnabled()) << "nothing else while the transfer runs";
 
     // A failed fetch leaves the earlier save as it was.
-    std::ofstream(handsetFolder / "dat_wireless_0123456789AB.ini") << "part of the new save";
+    std::ofstream(session.transfers.paths[0]) << "part of the new save";
+    EXPECT_EQ(ReadFile(handsetFolder / "dat_sys_0123456789AB.ini"), "earlier save");
     Deliver(RESULT_RECEIVE, 0, 0xFF07);
     EXPECT_EQ(messages_.Texts(),
               std::vector<std::string>{LinkErrorText(Sjis("データの取得に失敗しました"), 0xFF07)});
     EXPECT_EQ(ProcessingDialog::Current(), nullptr);
     EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_FALSE(fs::exists(building));
     EXPECT_FALSE(fs::exists(handsetFolder / "dat_wireless_0123456789AB.ini"));
-    EXPECT_TRUE(fs::exists(handsetFolder / "dat_sys_0123456789AB.ini"));
+    EXPECT_EQ(ReadFile(handsetFolder / "dat_sys_0123456789AB.ini"), "earlier save");
 
     messages_.Clear();
     Button(dialog, "id4")->click();
-    std::ofstream(handsetFolder / "dat_wireless_0123456789AB.ini") << "the new save";
+    std::ofstream(session.transfers.paths[0]) << "the new save";
     Deliver(RESULT_RECEIVE, 1);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの取得に成功しました")});
     EXPECT_EQ(messages_.shown()[0].icon, ui::MessageIcon::Information);
@@ -169,10 +174,12 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("設定内容更新中"));
 
+    const QPointer<ProcessingDialog> box = ProcessingDialog::Current();
     FetchedOwnFiles("[Mail]\r\nPOPServer=own.example\r\nUserName=own-user\r\n");
     Deliver(RESULT_RECEIVE, 1);
     EXPECT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, 1, 0}));
-    EXPECT_NE(ProcessingDialog::Current(), nullptr) << "the box stays up until the send ends";
+    EXPECT_NE(box, nullptr) << "the box stays up from the fetch to the end of the send";
+    EXPECT_EQ(ProcessingDialog::Current(), box.data());
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"dat_wireless_00A0DE012345.ini",
                                         "dat_mail_00A0DE012345.ini", "dat_ipcl_00A0DE012345.ini",

@@ -214,6 +214,28 @@ TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kSetAgain)});
 }
 
+// The access points read a save file from the program folder by its name: a
+// file chosen in another folder would be passed over for the program folder's
+// file of that name, so the update refuses it and sends nothing.
+TEST_F(OptViewTest, UpdateRefusesAnAccessPointFileChosenOutsideTheProgramFolder) {
+    dir.Write("AP1.txt", "the program folder's save");
+    std::filesystem::create_directories(dir.path() / "elsewhere");
+    Choose(dir.Write("elsewhere/AP1.txt", "the chosen save"));
+    EXPECT_EQ(Edit()->text(), QStringLiteral("AP1.txt"));
+    view.List().SelectRows({0, 3});
+    Press("id1004");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kFileElsewhere)});
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_FALSE(host.progress);
+
+    messages.Clear();
+    Choose(dir.path() / "AP1.txt");
+    Press("id1004");
+    EXPECT_TRUE(messages.shown().empty());
+    ASSERT_EQ(host.posted.size(), 1U);
+    EXPECT_EQ(Posted(0).fileName, "AP1.txt");
+}
+
 TEST_F(OptViewTest, FirmwareImagesGoToEveryRowWithTheFtpServer) {
     Edit()->setText(QStringLiteral("ap.img"));
     view.List().SelectRows({0, 1});

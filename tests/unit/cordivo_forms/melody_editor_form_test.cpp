@@ -138,6 +138,12 @@ TEST_F(MelodyEditorFormTest, RenamingMovesTheWorkFileButNeverOverAnother) {
     EXPECT_EQ(form.Rename(0, "c.MiD"), std::nullopt);
     EXPECT_EQ(form.files(), (std::vector<MelodyWorkFile>{{"c.MiD", 1}, {"b.mid", 2}}));
     EXPECT_EQ(FilesIn(Work()), (std::vector<std::string>{"b.mid", "c.MiD"}));
+
+    // Only the letter case changes: where the file system ignores case the new
+    // name is the renamed file itself, not another one.
+    EXPECT_EQ(form.Rename(0, "C.MID"), std::nullopt);
+    EXPECT_EQ(form.files(), (std::vector<MelodyWorkFile>{{"C.MID", 1}, {"b.mid", 2}}));
+    EXPECT_EQ(FilesIn(Work()), (std::vector<std::string>{"C.MID", "b.mid"}));
 }
 
 TEST_F(MelodyEditorFormTest, DeletingNeedsASelection) {

@@ -2,6 +2,7 @@
 // their order, the transfer lists of a save and an update, the merge into the
 // fetched files and the handset folder that a save replaces as a whole.
 
+#include "common/platform/folder_replace.h"
 #include "common/platform/path_text.h"
 #include "common/text/cp932.h"
 #include "cordivo/data/section_files.h"
@@ -9,6 +10,7 @@
 #include "cordivo/forms/save_update_form.h"
 #include "tests/support/temp_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kit {
@@ -154,16 +156,15 @@ TEST(SavedFolderCheck, MelodiesListMidBeforeMidiInNameOrder) {
 }
 
 TEST(SaveUpdateTransfers, SaveFetchAndSendLists) {
-    const WorkFolders folders = *BuildWorkFolders("/kit", "0123456789AB");
-    EXPECT_EQ(SaveTransfers(folders, "0123456789AB"),
+    const fs::path building = "/kit/IPCL0123456789AB.partial";
+    EXPECT_EQ(SaveTransfers(building, "0123456789AB"),
               (std::vector<TransferEntry>{
-                  {"dat_wireless_0123456789AB.ini",
-                   "/kit/IPCL0123456789AB/dat_wireless_0123456789AB.ini"},
-                  {"dat_mail_0123456789AB.ini", "/kit/IPCL0123456789AB/dat_mail_0123456789AB.ini"},
-                  {"dat_ipcl_0123456789AB.ini", "/kit/IPCL0123456789AB/dat_ipcl_0123456789AB.ini"},
-                  {"dat_sys_0123456789AB.ini", "/kit/IPCL0123456789AB/dat_sys_0123456789AB.ini"},
-                  {"dat_tel_0123456789AB.ini", "/kit/IPCL0123456789AB/dat_tel_0123456789AB.ini"}}));
-    EXPECT_FALSE(SaveTransfers(folders, "../x"));
+                  {"dat_wireless_0123456789AB.ini", building / "dat_wireless_0123456789AB.ini"},
+                  {"dat_mail_0123456789AB.ini", building / "dat_mail_0123456789AB.ini"},
+                  {"dat_ipcl_0123456789AB.ini", building / "dat_ipcl_0123456789AB.ini"},
+                  {"dat_sys_0123456789AB.ini", building / "dat_sys_0123456789AB.ini"},
+                  {"dat_tel_0123456789AB.ini", building / "dat_tel_0123456789AB.ini"}}));
+    EXPECT_FALSE(SaveTransfers(building, "../x"));
 
     // What phase 1 fetched: the connected handset's own files.
     const std::vector<TransferEntry> fetched{
@@ -292,47 +293,88 @@ TEST(SavedSetupMergeFiles, AFileThatCannotBeReadOrRewrittenStopsTheMerge) {
     }
 }
 
-TEST(HandsetFolderSave, AFailedSaveLeavesTheEarlierOneAndASuccessReplacesIt) {
+// The earlier save in the handset's folder: two data files and a melody the
+// handset may no longer have.
+fs::path EarlierSave(const test::TempDir& dir) {
+    const fs::path folder = SavedFolder(dir, "IPCL0123456789AB", "0123456789AB");
+    dir.Write("IPCL0123456789AB/dat_sys_0123456789AB.ini", "earlier");
+    WriteMelody(folder, "old.mid", 10);
+    return folder;
+}
+
+// What the folder check takes from the handset's folder (nothing: refused).
+std::optional<SavedSetup> Checked(const fs::path& folder) {
+    return CheckSavedFolder(folder).setup;
+}
+
+TEST(HandsetFolderSave, TheNewSaveIsBuiltBesideAndReplacesTheEarlierOneOnlyWhenComplete) {
     test::TempDir dir;
-    const fs::path folder = dir.path() / "IPCL0123456789AB";
-    fs::create_directories(folder);
-    std::ofstream(folder / "dat_sys_0123456789AB.ini") << "earlier";
-    std::ofstream(folder / "old.mid") << "a melody the handset no longer has";
+    const fs::path folder = EarlierSave(dir);
+    const auto earlier = Checked(folder);
+    ASSERT_TRUE(earlier);
 
     HandsetFolderSave failed(folder / "");
     ASSERT_TRUE(failed.Begin());
-    EXPECT_TRUE(fs::is_empty(folder)) << "the new save starts empty";
-    std::ofstream(folder / "dat_wireless_0123456789AB.ini") << "partial";
+    EXPECT_EQ(failed.partial(), dir.path() / "IPCL0123456789AB.partial");
+    EXPECT_TRUE(fs::is_empty(failed.partial())) << "the new save starts empty";
+    dir.Write("IPCL0123456789AB.partial/dat_wireless_0123456789AB.ini", "part of the new save");
+    EXPECT_EQ(Checked(folder), earlier) << "the earlier save stays whole while the fetch runs";
+    EXPECT_FALSE(Checked(failed.partial())) << "the save being built is never taken for one";
     failed.Rollback();
+    EXPECT_EQ(Checked(folder), earlier);
     EXPECT_EQ(dir.Read("IPCL0123456789AB/dat_sys_0123456789AB.ini"), "earlier");
-    EXPECT_TRUE(fs::exists(folder / "old.mid"));
-    EXPECT_FALSE(fs::exists(folder / "dat_wireless_0123456789AB.ini"));
+    EXPECT_FALSE(fs::exists(failed.partial()));
 
     HandsetFolderSave done(folder);
     ASSERT_TRUE(done.Begin());
-    std::ofstream(folder / "dat_sys_0123456789AB.ini") << "new";
-    done.Commit();
+    SavedFolder(dir, "IPCL0123456789AB.partial", "0123456789AB");
+    dir.Write("IPCL0123456789AB.partial/dat_sys_0123456789AB.ini", "new");
+    ASSERT_TRUE(done.Commit());
     EXPECT_EQ(dir.Read("IPCL0123456789AB/dat_sys_0123456789AB.ini"), "new");
-    EXPECT_FALSE(fs::exists(folder / "old.mid"));
+    EXPECT_FALSE(fs::exists(folder / "old.mid")) << "the new save replaces the earlier one whole";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "nothing else is left";
 }
 
-TEST(HandsetFolderSave, ASaveThatDidNotEndKeepsTheEarlierOne) {
-    test::TempDir dir;
-    const fs::path folder = dir.path() / "IPCL0123456789AB";
-    // What a run that ended in the middle of a save left behind.
-    fs::create_directories(folder);
-    fs::create_directories(dir.path() / "IPCL0123456789AB.previous");
-    std::ofstream(folder / "dat_wireless_0123456789AB.ini") << "partial";
-    std::ofstream(dir.path() / "IPCL0123456789AB.previous" / "dat_sys_0123456789AB.ini")
-        << "earlier";
+// A run killed in the middle of a save runs no clean-up at all: what it left
+// is the earlier save as it was, which still passes the folder check, and a
+// partial folder that the next save drops. A run that ended between the two
+// renames of the swap left the earlier save aside; the next save puts it back.
+TEST(HandsetFolderSave, ARunThatEndedInTheMiddleLeavesTheEarlierSaveWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(const test::TempDir&, const fs::path& folder)> leftBehind;
+    };
+    const Case cases[] = {
+        {"killed during the fetch",
+         [](const test::TempDir& dir, const fs::path& folder) {
+             HandsetFolderSave killed(folder);
+             ASSERT_TRUE(killed.Begin());
+             // All five data files fetched, the melodies not yet.
+             SavedFolder(dir, "IPCL0123456789AB.partial", "0123456789AB");
+         }},
+        {"killed between the renames of the swap",
+         [](const test::TempDir&, const fs::path& folder) {
+             fs::rename(folder, ReplacedFolderAside(folder));
+         }},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const fs::path folder = EarlierSave(dir);
+        const auto earlier = Checked(folder);
+        c.leftBehind(dir, folder);
+        if (fs::exists(folder)) {
+            EXPECT_EQ(Checked(folder), earlier) << c.what;
+        }
 
-    HandsetFolderSave save(folder);
-    ASSERT_TRUE(save.Begin());
-    EXPECT_TRUE(fs::is_empty(folder));
-    save.Rollback();
-    EXPECT_EQ(dir.Read("IPCL0123456789AB/dat_sys_0123456789AB.ini"), "earlier");
-    EXPECT_FALSE(fs::exists(folder / "dat_wireless_0123456789AB.ini"));
+        HandsetFolderSave next(folder);
+        ASSERT_TRUE(next.Begin()) << c.what;
+        EXPECT_EQ(Checked(folder), earlier) << c.what;
+        EXPECT_EQ(dir.Read("IPCL0123456789AB/dat_sys_0123456789AB.ini"), "earlier") << c.what;
+        EXPECT_TRUE(fs::exists(folder / "old.mid")) << c.what;
+        EXPECT_TRUE(fs::is_empty(next.partial())) << c.what << ": the new save starts empty";
+        next.Rollback();
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << c.what;
+    }
 }
 
 } // namespace

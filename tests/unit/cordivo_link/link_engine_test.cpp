@@ -365,6 +365,8 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
         Make(kSerial);
         Reach(S::Connected);
         SetEntries({"dat_tel_0123456789AB.ini"});
+        // A save is built beside the handset's folder; its melodies go there.
+        session_.transfers.saveFolder = dir_.path() / "IPCL0123456789AB.partial";
         engine_->OnRequest({LINK_RECEIVE_FILES, kind, 0});
         HandsetMessage list = Reply(Command::MelodyListReply);
         list.melodyNames = {"m1.mld", "m2.mld", "m3.mld", "m4.mld", "m5.mld", "m6.mld", "m7.mld"};
@@ -373,7 +375,7 @@ TEST_F(LinkEngineTest, ReceiveWithMelodyListFetchesEntriesThenAnnouncedMelodies)
         ASSERT_EQ(transfers.count, 6u);
         EXPECT_EQ(transfers.melodyCount, 5u);
         const std::filesystem::path& folder =
-            kind == kKindMelodies ? session_.folders.melodyFolder : session_.folders.handsetFolder;
+            kind == kKindMelodies ? session_.folders.melodyFolder : transfers.saveFolder;
         EXPECT_EQ(transfers.paths[5], folder / "m5.mld");
         EXPECT_EQ(transfers.melodyPaths[0], folder / "m1.mld");
         for (std::size_t i = 0; i < 6; ++i) {
@@ -428,6 +430,51 @@ TEST_F(LinkEngineTest, NamesThatWouldLeaveTheKitFoldersAreRefused) {
     }
     // A double-byte character whose second byte is 0x5C is not a separator.
     EXPECT_TRUE(IsSafeFileName("\x83\x5C.mld"));
+}
+
+// Each melody is fetched into a file of its name and sent back under it with
+// the end marker after it: names that would share a file, or that a file
+// would not keep, are refused once, at the list, before anything is fetched.
+TEST_F(LinkEngineTest, MelodyNamesThatWouldNotStayTheirOwnFileAreRefused) {
+    const std::string sys = "dat_sys_0123456789AB.ini";
+    struct Case {
+        const char* what;
+        std::vector<std::string> melodies;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"distinct names", {"a.mid", "b.mid"}, false},
+        {"a repeated name", {"a.mid", "b.mid", "a.mid"}, true},
+        {"the end marker's name", {"ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ"}, true},
+        {"a data file's name", {sys}, true},
+        {"no CP932 text", {"\x85\x40.mid"}, true},
+        {"a character with two codes", {"\x87\x90.mid"}, true},
+        {"names that differ in letter case", {"a.mid", "A.MID"}, kWindowsPathRules},
+        {"a device name", {"CON.mid"}, kWindowsPathRules},
+    };
+    for (const std::uint32_t kind : {kKindHandsetData, kKindMelodies}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            link_ = FakeLink();
+            Make(kSerial);
+            Reach(S::Connected);
+            SetEntries({sys});
+            engine_->OnRequest({LINK_RECEIVE_FILES, kind, 0});
+            HandsetMessage list = Reply(Command::MelodyListReply);
+            list.melodyNames = c.melodies;
+            engine_->OnMessage(list);
+            if (c.refused) {
+                EXPECT_THAT(link_.results, ElementsAre("RECEIVE 0 FF0B"));
+                EXPECT_EQ(session_.transfers.count, 1u);
+                EXPECT_EQ(link_.sent.back().code, Command::MelodyList); // nothing fetched
+                EXPECT_EQ(engine_->state(), S::Connected);
+            } else {
+                EXPECT_THAT(link_.results, IsEmpty());
+                EXPECT_EQ(session_.transfers.count, 1u + c.melodies.size());
+                EXPECT_EQ(engine_->state(), S::FetchWait);
+            }
+        }
+    }
 }
 
 TEST_F(LinkEngineTest, MoreMelodiesThanTheListHoldsAreRefused) {

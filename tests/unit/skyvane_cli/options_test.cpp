@@ -99,6 +99,7 @@ struct SessionRun {
     static kit::SharedSettings Settings() {
         kit::SharedSettings settings;
         settings.serverAddress = "10.0.0.200";
+        settings.programDirectory = "/saves/";
         return settings;
     }
 
@@ -208,6 +209,13 @@ TEST(OptionsSession, ExitCodesAndMessages) {
          2,
          "",
          Message(112)},
+        {"update: a save file outside the program folder",
+         {Batch::Update, {"AP1.txt", "/elsewhere/AP1.txt"}, {"10.0.0.21", "10.0.0.31"}},
+         1,
+         {},
+         2,
+         "",
+         Message(61228)},
         {"update: a handset data file without handsets",
          Command(Batch::Update, {}, "dat_sys_0123456789AB.ini"),
          kCordivoOk,

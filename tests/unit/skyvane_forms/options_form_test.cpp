@@ -9,6 +9,7 @@
 #include "tests/support/command_words.h"
 #include "tests/support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -150,7 +151,7 @@ void RunMixes(const std::vector<MixCase>& cases) {
             batch = PlanSaveBatch(selected, queue);
             break;
         case Batch::Update:
-            batch = PlanUpdateBatch(selected, file, queue);
+            batch = PlanUpdateBatch(selected, file, "/saves/", queue);
             break;
         case Batch::Firmware:
             batch = PlanFirmwareBatch(selected, file, settings, queue);
@@ -251,6 +252,68 @@ TEST(OptionsBatches, Update) {
         {"AP file, nothing selected", Batch::Update, {}, "AP1.txt", k108, {}, {}, 0},
         {"AP file, only handsets", Batch::Update, {"IPCL"}, "AP1.txt", k61223, {}, {}, 0},
     });
+}
+
+// The consoles read a save file from the program folder by its name alone: a
+// file chosen in another folder is refused, even (above all) when the program
+// folder holds one of the same name.
+TEST(OptionsBatches, AnUpdateTakesAccessPointFilesFromTheProgramFolderOnly) {
+    for (const std::string& folderName : kit::test::kProgramFolderNames) {
+        SCOPED_TRACE(folderName);
+        const kit::test::TempDir dir(folderName);
+        const std::filesystem::path program = dir.path() / "";
+        const std::filesystem::path elsewhere = dir.root() / "elsewhere";
+        std::filesystem::create_directories(elsewhere);
+        dir.Write("AP1.txt", "the program folder's");
+        std::ofstream(elsewhere / "AP1.txt") << "the chosen one";
+        struct Case {
+            const char* what;
+            std::vector<std::string> kinds;
+            ChosenFile file;
+            int message;
+            std::size_t blocks;
+            std::size_t handsets;
+        };
+        const Case cases[] = {
+            {"typed", {"AP", "ST"}, FileOfEdit("AP1.txt", {}, program), 0, 2, 0},
+            {"chosen in the program folder",
+             {"AP"},
+             {"AP1.txt", dir.path() / "." / "AP1.txt"},
+             0,
+             1,
+             0},
+            {"chosen elsewhere", {"AP", "ST"}, {"AP1.txt", elsewhere / "AP1.txt"}, 61228, 0, 0},
+            {"chosen elsewhere for an AP2",
+             {"AP2"},
+             {"AP20x.txt", elsewhere / "AP20x.txt"},
+             61228,
+             0,
+             0},
+            {"a handset's saved set-up from anywhere",
+             {"IPCL"},
+             {"dat_sys_0123456789AB.ini", elsewhere / "dat_sys_0123456789AB.ini"},
+             0,
+             0,
+             1},
+            {"nothing for the consoles", {}, {"AP1.txt", elsewhere / "AP1.txt"}, 108, 0, 0},
+        };
+        for (const auto& c : cases) {
+            std::vector<DeviceRow> rows;
+            for (std::size_t i = 0; i < c.kinds.size(); ++i)
+                rows.push_back(Row(c.kinds[i], static_cast<int>(i) + 1));
+            SelectedRows selected;
+            for (const auto& row : rows)
+                selected.push_back(&row);
+            BatchQueue queue(UpdateFailureStops);
+            const OptionsBatch batch = PlanUpdateBatch(selected, c.file, program, queue);
+            EXPECT_EQ(batch.message, c.message) << c.what;
+            EXPECT_EQ(Drain(queue).size(), c.blocks) << c.what;
+            EXPECT_EQ(batch.handsets.size(), c.handsets) << c.what;
+        }
+    }
+    EXPECT_EQ(SkyvaneStrings().Text(msg::kFileElsewhere),
+              kit::Sjis("無線ｱｸｾｽﾎﾟｲﾝﾄ・無線ｽﾃｰｼｮﾝの設定ファイルはプログラムフォルダにあるものを"
+                        "指定してください。"));
 }
 
 TEST(OptionsBatches, Firmware) {

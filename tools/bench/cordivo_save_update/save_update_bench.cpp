@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
             }
             LinkSession& session = link.session();
             fs::create_directories(session.folders.handsetFolder);
-            PutTransferEntries(session.transfers, *SaveTransfers(session.folders, id));
+            PutTransferEntries(session.transfers,
+                               *SaveTransfers(session.folders.handsetFolder, id));
             save = link.Request({LINK_RECEIVE_FILES, kKindHandsetData, 0});
             savedFiles = static_cast<int>(session.transfers.count);
 
