@@ -29,7 +29,8 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] options update|firmware "
     "--file PATH "
     "--select IP[,IP...]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
+    "       skyvane-cli [--settings FILE] [--verbose] diagram [--svg FILE] [--png FILE] [--pdf "
+    "FILE]\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
@@ -98,13 +99,20 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         return *batch;
     Options options;
     std::optional<std::string> command;
-    std::string kind, select, settingsFile;
-    std::map<std::string, std::string*> valued{
-        {"--settings", &settingsFile}, {"--kind", &kind},
-        {"--user", &options.user},     {"--password", &options.password},
-        {"--mac", &options.mac},       {"--ip", &options.ip},
-        {"--mask", &options.mask},     {"--gateway", &options.gateway},
-        {"--file", &options.file},     {"--select", &select}};
+    std::string kind, select, settingsFile, svgFile, pngFile, pdfFile;
+    std::map<std::string, std::string*> valued{{"--settings", &settingsFile},
+                                               {"--kind", &kind},
+                                               {"--user", &options.user},
+                                               {"--password", &options.password},
+                                               {"--mac", &options.mac},
+                                               {"--ip", &options.ip},
+                                               {"--mask", &options.mask},
+                                               {"--gateway", &options.gateway},
+                                               {"--file", &options.file},
+                                               {"--select", &select},
+                                               {"--svg", &svgFile},
+                                               {"--png", &pngFile},
+                                               {"--pdf", &pdfFile}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
                                        {"--with-passwords", &options.withPasswords},
                                        {"--dhcp", &options.dhcp},
@@ -205,8 +213,11 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         }
     } else if (*command == "diagram") {
         options.command = Options::Command::Diagram;
-        if (auto e = allowOnly({}))
+        if (auto e = allowOnly({"--svg", "--png", "--pdf"}))
             return Error(*e);
+        options.svgFile = kit::PathFromUtf8(svgFile);
+        options.pngFile = kit::PathFromUtf8(pngFile);
+        options.pdfFile = kit::PathFromUtf8(pdfFile);
     } else if (*command == "autoreg" || *command == "acl") {
         options.command =
             *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;

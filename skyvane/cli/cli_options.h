@@ -10,7 +10,8 @@
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
 //   skyvane-cli [--settings FILE] options ... (options_command.h)
-//   skyvane-cli [--settings FILE] diagram (diagram_command.h)
+//   skyvane-cli [--settings FILE] diagram [--svg FILE] [--png FILE] [--pdf FILE]
+//               (diagram_command.h)
 //   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
 // encrypt, options and acl also take --parallel N (blocks of the batch at once).
 // Save files are named relative to the program directory.
@@ -53,6 +54,8 @@ struct Options {
     EncryptOptions encrypt;
     OptionsCommand optionsBatch;
     std::vector<std::string> select; // autoreg, acl: the rows, by IP
+    // diagram: the picture files to write beside the text
+    std::filesystem::path svgFile, pngFile, pdfFile;
 };
 
 struct ParseResult {

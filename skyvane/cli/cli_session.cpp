@@ -18,8 +18,16 @@ std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& 
     if (options.command == Options::Command::Options)
         return std::make_unique<OptionsSession>(options.optionsBatch, tools.settings,
                                                 std::move(tools.runCordivo), out, err, width);
-    if (options.command == Options::Command::Diagram)
-        return std::make_unique<DiagramSession>(out, err);
+    if (options.command == Options::Command::Diagram) {
+        PictureFiles pictures;
+        for (const auto& [format, file] : {std::pair{PictureFormat::Svg, options.svgFile},
+                                           std::pair{PictureFormat::Png, options.pngFile},
+                                           std::pair{PictureFormat::Pdf, options.pdfFile}}) {
+            if (!file.empty())
+                pictures.emplace_back(format, file);
+        }
+        return std::make_unique<DiagramSession>(out, err, std::move(pictures));
+    }
     if (options.command == Options::Command::AutoRegister ||
         options.command == Options::Command::Acl) {
         const auto job = options.command == Options::Command::Acl

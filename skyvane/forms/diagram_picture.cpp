@@ -17,7 +17,7 @@ using namespace picture_size;
 constexpr int kRowGap = 6;           // between two boxes of a column
 constexpr int kIndent = 18;          // a box under another one
 constexpr int kColumnGap = 16;       // between two access points' columns
-constexpr int kColumnsPerRow = 8;    // access points side by side in a main unit
+constexpr int kColumnsPerRow = 10;   // access points side by side in a main unit
 constexpr int kSectionGap = 16;      // after a main unit, after a band
 constexpr int kHeadingGap = 8;       // after a heading or a frame's name
 constexpr int kMinAddressBytes = 29; // "255.255.255.255  0123456789ab"
@@ -267,6 +267,37 @@ DiagramPicture LayOutDiagram(const std::vector<DiagramBand>& bands) {
         layout.band(bands[i], trees[i]);
     layout.finish();
     return std::move(layout.picture);
+}
+
+std::vector<int> PageBreaks(const DiagramPicture& picture, int pageHeight) {
+    // The stretches of height that device boxes cover, merged.
+    std::vector<std::pair<int, int>> covered;
+    for (const PictureBox& box : picture.boxes) {
+        if (box.item != PictureItem::MainUnit)
+            covered.emplace_back(box.rect.y, box.rect.bottom());
+    }
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& [top, bottom] : covered) {
+        if (!merged.empty() && top < merged.back().second)
+            merged.back().second = std::max(merged.back().second, bottom);
+        else
+            merged.emplace_back(top, bottom);
+    }
+    std::vector<int> breaks;
+    int top = 0;
+    while (picture.height - top > pageHeight) {
+        int cut = top + pageHeight;
+        // The first stretch that ends below the cut; cut above it if it
+        // starts above the cut.
+        const auto inside = std::upper_bound(merged.begin(), merged.end(), cut,
+                                             [](int y, const auto& s) { return y < s.second; });
+        if (inside != merged.end() && inside->first < cut)
+            cut = inside->first > top ? inside->first : inside->second;
+        breaks.push_back(cut);
+        top = cut;
+    }
+    return breaks;
 }
 
 } // namespace skyvane

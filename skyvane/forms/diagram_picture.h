@@ -78,4 +78,9 @@ inline constexpr int kMargin = 16;
 
 DiagramPicture LayOutDiagram(const std::vector<DiagramBand>& bands);
 
+// Where a picture taller than `pageHeight` is cut into pages: the top of each
+// page after the first, never through a device box (a frame may be cut), and
+// no page taller than `pageHeight` unless one box is.
+std::vector<int> PageBreaks(const DiagramPicture& picture, int pageHeight);
+
 } // namespace skyvane

@@ -194,5 +194,27 @@ TEST(DiagramPicture, EveryLabelInItsOwnPlace) {
     }
 }
 
+// A tall picture is cut into pages between boxes, each page at most as tall as
+// asked; a short one stays whole.
+TEST(DiagramPicture, PagesAreCutBetweenBoxes) {
+    const auto sites = Sites();
+    EXPECT_TRUE(PageBreaks(LayOutDiagram(sites.front().bands), 2000).empty());
+    const DiagramPicture picture = LayOutDiagram(sites.back().bands);
+    constexpr int kPage = 1000;
+    const std::vector<int> breaks = PageBreaks(picture, kPage);
+    ASSERT_GE(breaks.size(), static_cast<std::size_t>(picture.height / kPage));
+    int top = 0;
+    for (const int cut : breaks) {
+        EXPECT_GT(cut, top);
+        EXPECT_LE(cut - top, kPage);
+        top = cut;
+        for (const PictureBox& box : picture.boxes) {
+            if (box.item != PictureItem::MainUnit)
+                ASSERT_FALSE(box.rect.y < cut && cut < box.rect.bottom()) << cut;
+        }
+    }
+    EXPECT_LE(picture.height - top, kPage);
+}
+
 } // namespace
 } // namespace skyvane
