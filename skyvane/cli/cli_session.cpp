@@ -4,6 +4,7 @@
 #include "skyvane/cli/encrypt_session.h"
 #include "skyvane/cli/options_session.h"
 #include "skyvane/cli/registration_command.h"
+#include "skyvane/cli/report_command.h"
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ std::unique_ptr<Session> MakeBatchSession(const Options& options, std::ostream& 
         }
         return std::make_unique<DiagramSession>(out, err, std::move(pictures));
     }
+    if (options.command == Options::Command::Report)
+        return std::make_unique<ReportSession>(options.reportFile, tools.settings.programDirectory,
+                                               std::move(tools.interfaces), out, err);
     if (options.command == Options::Command::AutoRegister ||
         options.command == Options::Command::Acl) {
         const auto job = options.command == Options::Command::Acl

@@ -77,6 +77,7 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
     case cli::Options::Command::Diagram:
     case cli::Options::Command::AutoRegister:
     case cli::Options::Command::Acl:
+    case cli::Options::Command::Report:
         break;
     }
     return nullptr;
@@ -110,7 +111,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
     bool draws = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        draws = draws || argument == "--svg" || argument == "--png" || argument == "--pdf";
+        draws = draws || argument == "--svg" || argument == "--png" || argument == "--pdf" ||
+                argument == "report";
     }
     if (!draws)
         return std::make_unique<QCoreApplication>(argc, argv);
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
         return run;
     };
     tools.settings = settings;
+    for (const NetworkInterface& iface : BroadcastInterfaces(ListNetworkInterfaces()))
+        tools.interfaces.push_back(InterfaceLabel(iface));
     const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, std::move(tools));
     const auto follow = [&](cli::SessionStep step) {
         for (MessageBlockPtr& block : step.posts)
