@@ -2,27 +2,11 @@
 
 #include "common/platform/path_text.h"
 #include "common/text/cp932.h"
-#include "skyvane/cli/device_list_output.h"
 #include "skyvane/drawing/site_report.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 
-#include <set>
-
 namespace skyvane::cli {
-
-std::vector<DeviceRecord> DevicesOfBands(const std::vector<DiagramBand>& bands) {
-    std::vector<DeviceRecord> devices;
-    std::set<std::string> seen;
-    for (const DiagramBand& band : bands) {
-        for (const DeviceRecord& device : band.devices) {
-            if (seen.insert(device.mac).second)
-                devices.push_back(device);
-        }
-    }
-    SortAsDeviceList(devices);
-    return devices;
-}
 
 SessionStep ReportSession::Begin() {
     err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';

@@ -37,8 +37,4 @@ private:
     DiagramRun run_;
 };
 
-// Every device of the bands' searches once (the first record of a MAC), in
-// the device list's order.
-std::vector<DeviceRecord> DevicesOfBands(const std::vector<DiagramBand>& bands);
-
 } // namespace skyvane::cli

@@ -7,6 +7,7 @@
 #include "skyvane/console/setting_key_table.h"
 #include "skyvane/drawing/diagram_drawing.h"
 #include "skyvane/drawing/picture_file.h"
+#include "skyvane/forms/device_list_model.h"
 #include "skyvane/forms/options_form.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace skyvane {
 namespace {
@@ -205,6 +207,23 @@ std::optional<SavedSettings> ReadSavedSettings(const DeviceRecord& device,
     for (const std::string& command : BuildRestoreScript(*bytes, *filter).commands)
         saved.settings.push_back(kit::Cp932ToUtf8Lossy(Shown(command)));
     return saved;
+}
+
+std::vector<DeviceRecord> DevicesOfBands(const std::vector<DiagramBand>& bands) {
+    std::vector<DeviceRecord> devices;
+    std::set<std::string> seen;
+    for (const DiagramBand& band : bands) {
+        for (const DeviceRecord& device : band.devices) {
+            if (seen.insert(device.mac).second)
+                devices.push_back(device);
+        }
+    }
+    DeviceListModel list;
+    list.Fill(devices);
+    std::vector<DeviceRecord> sorted;
+    for (const DeviceRow& row : list.rows())
+        sorted.push_back(devices[static_cast<std::size_t>(row.id)]);
+    return sorted;
 }
 
 QString ReportHtml(const SiteReport& report) {

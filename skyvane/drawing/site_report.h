@@ -44,6 +44,10 @@ struct SiteReport {
 std::optional<SavedSettings> ReadSavedSettings(const DeviceRecord& device,
                                                const std::filesystem::path& programFolder);
 
+// Every device of the bands' searches once (the first record of a MAC), in
+// the device list's order.
+std::vector<DeviceRecord> DevicesOfBands(const std::vector<DiagramBand>& bands);
+
 QString ReportHtml(const SiteReport& report);
 QByteArray ReportPdf(const SiteReport& report);
 
