@@ -61,7 +61,8 @@ QString MadeText(const SiteReport& report) {
 // The device list's columns as the main page shows them.
 QString DeviceTable(const SiteReport& report) {
     QString html = QStringLiteral(
-        "<table><tr><th>機種</th><th>ｼｽﾃﾑ名</th><th>MACｱﾄﾞﾚｽ</th><th>IPｱﾄﾞﾚｽ</th>"
+        "<table border=\"1\" cellspacing=\"0\" "
+        "cellpadding=\"3\"><tr><th>機種</th><th>ｼｽﾃﾑ名</th><th>MACｱﾄﾞﾚｽ</th><th>IPｱﾄﾞﾚｽ</th>"
         "<th>ｻﾌﾞﾈｯﾄﾏｽｸ</th><th>ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ</th><th>DHCP</th><th>WM</th><th>電波</th>"
         "<th>ﾊﾞｰｼﾞｮﾝ</th></tr>\n");
     for (const DeviceRecord& d : report.devices) {
