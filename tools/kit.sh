@@ -26,7 +26,7 @@ cd "$root"
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
   lrzsz python3 python3-pyftpdlib iproute2
   fonts-ipafont-gothic xvfb xauth

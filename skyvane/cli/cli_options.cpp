@@ -7,6 +7,7 @@
 #include "skyvane/protocol/discovery_codec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace skyvane::cli {
@@ -29,7 +30,9 @@ const char* const kUsage =
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] options update|firmware "
     "--file PATH "
     "--select IP[,IP...]\n"
-    "       skyvane-cli [--settings FILE] [--verbose] diagram\n"
+    "       skyvane-cli [--settings FILE] [--verbose] diagram [--svg FILE] [--png FILE] [--pdf "
+    "FILE]\n"
+    "       skyvane-cli [--settings FILE] [--verbose] report --out FILE.html|FILE.pdf\n"
     "       skyvane-cli [--settings FILE] [--verbose] autoreg --select IP\n"
     "       skyvane-cli [--settings FILE] [--verbose] [--parallel N] acl --select IP[,IP...]\n"
     "--verbose names the network interfaces each broadcast went out of (stderr).\n"
@@ -98,13 +101,15 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         return *batch;
     Options options;
     std::optional<std::string> command;
-    std::string kind, select, settingsFile;
+    std::string kind, select, settingsFile, svgFile, pngFile, pdfFile, reportFile;
     std::map<std::string, std::string*> valued{
         {"--settings", &settingsFile}, {"--kind", &kind},
         {"--user", &options.user},     {"--password", &options.password},
         {"--mac", &options.mac},       {"--ip", &options.ip},
         {"--mask", &options.mask},     {"--gateway", &options.gateway},
-        {"--file", &options.file},     {"--select", &select}};
+        {"--file", &options.file},     {"--select", &select},
+        {"--svg", &svgFile},           {"--png", &pngFile},
+        {"--pdf", &pdfFile},           {"--out", &reportFile}};
     std::map<std::string, bool*> flags{{"--json", &options.json},
                                        {"--with-passwords", &options.withPasswords},
                                        {"--dhcp", &options.dhcp},
@@ -205,8 +210,21 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         }
     } else if (*command == "diagram") {
         options.command = Options::Command::Diagram;
-        if (auto e = allowOnly({}))
+        if (auto e = allowOnly({"--svg", "--png", "--pdf"}))
             return Error(*e);
+        options.svgFile = kit::PathFromUtf8(svgFile);
+        options.pngFile = kit::PathFromUtf8(pngFile);
+        options.pdfFile = kit::PathFromUtf8(pdfFile);
+    } else if (*command == "report") {
+        options.command = Options::Command::Report;
+        if (auto e = allowOnly({"--out"}))
+            return Error(*e);
+        options.reportFile = kit::PathFromUtf8(reportFile);
+        std::string extension = kit::PathToUtf8(options.reportFile.extension());
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != ".html" && extension != ".htm" && extension != ".pdf")
+            return Error("--out needs a file name ending in .html or .pdf");
     } else if (*command == "autoreg" || *command == "acl") {
         options.command =
             *command == "acl" ? Options::Command::Acl : Options::Command::AutoRegister;

@@ -10,7 +10,9 @@
 //               --file NAME [--wait]
 //   skyvane-cli [--settings FILE] encrypt ... (encrypt_options.h)
 //   skyvane-cli [--settings FILE] options ... (options_command.h)
-//   skyvane-cli [--settings FILE] diagram (diagram_command.h)
+//   skyvane-cli [--settings FILE] diagram [--svg FILE] [--png FILE] [--pdf FILE]
+//               (diagram_command.h)
+//   skyvane-cli [--settings FILE] report --out FILE.html|FILE.pdf (report_command.h)
 //   skyvane-cli [--settings FILE] autoreg|acl --select IP[,IP...] (registration_command.h)
 // encrypt, options and acl also take --parallel N (blocks of the batch at once).
 // Save files are named relative to the program directory.
@@ -36,7 +38,8 @@ struct Options {
         Options,
         Diagram,
         AutoRegister,
-        Acl
+        Acl,
+        Report
     } command = Command::Search;
     std::filesystem::path settingsFile; // empty: Skyvane.ini in the program directory
     bool json = false;
@@ -53,6 +56,9 @@ struct Options {
     EncryptOptions encrypt;
     OptionsCommand optionsBatch;
     std::vector<std::string> select; // autoreg, acl: the rows, by IP
+    // diagram: the picture files to write beside the text
+    std::filesystem::path svgFile, pngFile, pdfFile;
+    std::filesystem::path reportFile; // report: --out, .html, .htm or .pdf
 };
 
 struct ParseResult {

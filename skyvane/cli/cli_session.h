@@ -46,9 +46,10 @@ using CordivoRunner = std::function<CordivoRun(const kit::CommandArguments&)>;
 
 // What the batch sessions take from the program.
 struct SessionTools {
-    RandomWord random;            // draws the words of a generated key
-    CordivoRunner runCordivo;     // runs a handset of the options batches
-    kit::SharedSettings settings; // the FTP server of firmware updates
+    RandomWord random;                   // draws the words of a generated key
+    CordivoRunner runCordivo;            // runs a handset of the options batches
+    kit::SharedSettings settings;        // the FTP server of firmware updates; the program folder
+    std::vector<std::string> interfaces; // report: the interfaces the search goes out of
 };
 
 // The session of a command that runs a batch; nullptr for the commands of one

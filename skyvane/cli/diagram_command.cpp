@@ -40,6 +40,15 @@ SessionStep DiagramSession::OnResult(const MessageBlock& result) {
     } else {
         out_ << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
         step.exitCode = 0;
+        if (pictures_.empty())
+            return step;
+        const DiagramPicture picture = LayOutDiagram(run_.Bands());
+        for (const auto& [format, file] : pictures_) {
+            if (const auto error = SaveDiagram(picture, file, format)) {
+                err_ << error->toStdString() << '\n';
+                step.exitCode = 1;
+            }
+        }
     }
     return step;
 }

@@ -17,6 +17,7 @@
 #include "skyvane/worker/queued_result_sink.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -24,6 +25,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -74,6 +77,7 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
     case cli::Options::Command::Diagram:
     case cli::Options::Command::AutoRegister:
     case cli::Options::Command::Acl:
+    case cli::Options::Command::Report:
         break;
     }
     return nullptr;
@@ -101,10 +105,27 @@ int Finish(const cli::Options& options, const MessageBlock& result) {
     return 0;
 }
 
+// Drawing a picture needs the fonts of a GUI application; the offscreen
+// platform needs no display.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    bool draws = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        draws = draws || argument == "--svg" || argument == "--png" || argument == "--pdf" ||
+                argument == "report";
+    }
+    if (!draws)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto application = MakeApplication(argc, argv);
+    QCoreApplication& app = *application;
     // UTF-8 texts from the system's command line (on Windows the wide one),
     // so a path reaches the parser whole.
     std::vector<std::string> arguments;
@@ -164,6 +185,8 @@ int main(int argc, char** argv) {
         return run;
     };
     tools.settings = settings;
+    for (const NetworkInterface& iface : BroadcastInterfaces(ListNetworkInterfaces()))
+        tools.interfaces.push_back(InterfaceLabel(iface));
     const auto session = cli::MakeBatchSession(options, std::cout, std::cerr, std::move(tools));
     const auto follow = [&](cli::SessionStep step) {
         for (MessageBlockPtr& block : step.posts)

@@ -30,6 +30,7 @@ const std::string& Explanation() {
 
 MessageBlockPtr DiagramRun::Start() {
     band_ = 1;
+    bands_.clear();
     return Request(band_);
 }
 
@@ -51,6 +52,8 @@ std::optional<DiagramRun::Outcome> DiagramRun::OnResult(const MessageBlock& resu
     // A band without an access point reads as one whose access points gave
     // no station list.
     const std::string& bandText = served ? result.text : SkyvaneStrings().Text(msg::kNoAccessPoint);
+    bands_.push_back(
+        DiagramBand{band_ == 2 ? Band::BG : Band::A, result.devices, result.stationLists});
     Outcome outcome;
     if (band_ != 2) {
         bandAServed_ = served;

@@ -8,6 +8,7 @@
 // other failure of either band ends the run; the shown text is then emptied,
 // except after a cancel, which keeps what was shown before.
 
+#include "skyvane/forms/diagram_picture.h"
 #include "skyvane/operations/message_block.h"
 
 #include <optional>
@@ -29,12 +30,17 @@ public:
     // A diagram result (10000208); std::nullopt for any other block.
     std::optional<Outcome> OnResult(const MessageBlock& result);
 
+    // What the bands of a finished run were collected from (a band that no
+    // access point serves is there without station lists), for the picture.
+    const std::vector<DiagramBand>& Bands() const { return bands_; }
+
 private:
     static Outcome Failed(int message);
 
     int band_ = 0; // the band being collected: 1 802.11a, 2 802.11b/g
     std::string text_;
     bool bandAServed_ = false; // some access point serves 802.11a
+    std::vector<DiagramBand> bands_;
 };
 
 } // namespace skyvane

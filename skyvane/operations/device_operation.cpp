@@ -35,12 +35,14 @@ bool DeviceOperation::sendLine(std::string_view text) {
     return port_.consoleSend(line) == line.size();
 }
 
-Step DeviceOperation::succeed(std::string text, std::vector<DeviceRecord> devices) {
+Step DeviceOperation::succeed(std::string text, std::vector<DeviceRecord> devices,
+                              std::vector<StationList> stationLists) {
     port_.stopTimer();
     auto block = MessageBlock::Make(code::ResultOf(startCode_));
     block->ok = true;
     block->text = std::move(text);
     block->devices = std::move(devices);
+    block->stationLists = std::move(stationLists);
     port_.post(std::move(block));
     return Step::Finished;
 }

@@ -57,7 +57,8 @@ protected:
 
     // Posts the operation's result and answers Finished. `text` follows the
     // header words (target MAC, device IP); `devices` is a search's list.
-    Step succeed(std::string text = {}, std::vector<DeviceRecord> devices = {});
+    Step succeed(std::string text = {}, std::vector<DeviceRecord> devices = {},
+                 std::vector<StationList> stationLists = {});
     Step fail(int messageId);
     // Text that follows the header words of a failure too (the device IP of
     // the settings operations, so that a batch finds the row).

@@ -71,7 +71,7 @@ Step DiagramOperation::askNextAccessPoint() {
     while (next_ < devices_.size() && !servesBand(devices_[next_]))
         ++next_;
     if (next_ == devices_.size())
-        return succeed(BuildConnectionDiagram(devices_, stationLists_));
+        return succeed(BuildConnectionDiagram(devices_, stationLists_), devices_, stationLists_);
     const DeviceRecord& accessPoint = devices_[next_++];
     askedIp_ = ParseIpv4Strict(accessPoint.ip).value_or(0);
     if (!port().discoverySend(BuildStationListRequest(band_), accessPoint.ip))

@@ -93,11 +93,16 @@ struct MessageBlock {
     // operations), the band's diagram (10000208); progress blocks: the text
     // (CP932, at most 63 bytes).
     std::string text;
-    // Search result: one record per device in arrival order (at most 100).
+    // Search result: one record per device in arrival order (at most 100);
+    // diagram result (10000208): the band's search.
     std::vector<DeviceRecord> devices;
     std::variant<std::monostate, IpChangeRequest, FirmwareRequest, ConsoleRequest,
                  AutoRegisterRequest, DiagramRequest>
         request;
+    // Diagram result: the station lists of the band's access points, in
+    // arrival order, from which the text was built (and a picture is drawn).
+    // Initialised here so that blocks written without it stay complete.
+    std::vector<StationList> stationLists = {};
 
     static std::unique_ptr<MessageBlock> Make(std::uint32_t code) {
         auto block = std::make_unique<MessageBlock>();

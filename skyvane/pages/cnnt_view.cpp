@@ -1,12 +1,18 @@
 #include "skyvane/pages/cnnt_view.h"
 
+#include "common/platform/path_text.h"
 #include "common/qt/qt_text.h"
+#include "common/ui/message_box.h"
+#include "common/ui/modal.h"
+#include "skyvane/drawing/picture_file.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "ui_cnnt_view.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace skyvane {
 namespace {
@@ -31,6 +37,7 @@ CCnntView::CCnntView(PageHost& host, QWidget* parent)
     ui_->id1032->setAccessibleName(QString::fromUtf8("接続図"));
     SetDefaultButton(ui_->id1033);
     connect(ui_->id1033, &QPushButton::clicked, this, &CCnntView::Collect);
+    connect(ui_->savePicture, &QPushButton::clicked, this, &CCnntView::SavePicture);
 }
 
 CCnntView::~CCnntView() = default;
@@ -54,11 +61,43 @@ void CCnntView::OnResult(const MessageBlock& result) {
         QString text = kit::ToQString(*outcome->shown);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         ui_->id1032->setPlainText(text);
+        shownBands_ = outcome->message == 0 ? run_.Bands() : std::vector<DiagramBand>();
+        ui_->savePicture->setEnabled(!shownBands_.empty());
     }
     Host().CloseProgress();
     if (outcome->message != 0)
         ShowStopMessage(outcome->message);
     ui_->id1032->setFocus();
+}
+
+void CCnntView::SavePicture() {
+    if (shownBands_.empty())
+        return;
+    const std::pair<QString, std::string> types[] = {
+        {QStringLiteral("PNG 画像 (*.png)"), ".png"},
+        {QStringLiteral("SVG 画像 (*.svg)"), ".svg"},
+        {QStringLiteral("PDF 文書 (*.pdf)"), ".pdf"},
+    };
+    QStringList filters;
+    for (const auto& type : types)
+        filters << type.first;
+    QFileDialog chooser(this, QStringLiteral("図を保存"),
+                        kit::ToQString(Host().ProgramDirectory() / kit::PathFromUtf8("接続図.png")),
+                        filters.join(QStringLiteral(";;")));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    if (kit::ui::RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    std::filesystem::path file = kit::ToPath(chooser.selectedFiles().front());
+    if (!PictureFormatOf(file)) {
+        // A name without a picture extension gets the chosen type's.
+        const auto chosen = std::find_if(std::begin(types), std::end(types), [&](const auto& t) {
+            return t.first == chooser.selectedNameFilter();
+        });
+        file += chosen != std::end(types) ? chosen->second : std::string(".png");
+    }
+    if (const auto error = SaveDiagram(LayOutDiagram(shownBands_), file, *PictureFormatOf(file)))
+        kit::ui::ShowStop(this, kit::ToCp932(*error));
 }
 
 void CCnntView::CopyDiagram() {

@@ -3,7 +3,8 @@
 // CCnntView (template 105), the connection diagram page "接続図表示": a
 // read-only text of the wireless network, collected for both bands in one run
 // ("検索", or a page switch), and copied to the clipboard only through the
-// edit menu's "接続図をｺﾋﾟｰ".
+// edit menu's "接続図をｺﾋﾟｰ". "図を保存" draws the shown diagram into an SVG,
+// PNG or PDF file.
 
 #include "skyvane/forms/diagram_run.h"
 #include "skyvane/pages/skyvane_page.h"
@@ -27,6 +28,9 @@ public:
     void Collect();
     // Command 32773: the whole diagram to the clipboard, if there is one.
     void CopyDiagram();
+    // "図を保存": asks for a file and writes the diagram's picture to it, in the
+    // format its extension (or the chosen file type) names.
+    void SavePicture();
 
 protected:
     void AutoSearch() override { Collect(); }
@@ -35,6 +39,7 @@ protected:
 private:
     std::unique_ptr<Ui::CnntView> ui_;
     DiagramRun run_;
+    std::vector<DiagramBand> shownBands_; // what the shown diagram was built from
 };
 
 } // namespace skyvane

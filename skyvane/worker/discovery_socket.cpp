@@ -8,6 +8,13 @@ Q_LOGGING_CATEGORY(lcDiscovery, "skyvane.discovery", QtInfoMsg)
 namespace skyvane {
 namespace {
 
+// The command word of a request, for the debug output.
+unsigned CommandOf(std::span<const std::uint8_t> datagram) {
+    return datagram.size() >= kHeaderSize ? (unsigned{datagram[12]} << 8) | datagram[13] : 0;
+}
+
+} // namespace
+
 std::vector<NetworkInterface> ListNetworkInterfaces() {
     std::vector<NetworkInterface> listed;
     for (const QNetworkInterface& system : QNetworkInterface::allInterfaces()) {
@@ -26,13 +33,6 @@ std::vector<NetworkInterface> ListNetworkInterfaces() {
     }
     return listed;
 }
-
-// The command word of a request, for the debug output.
-unsigned CommandOf(std::span<const std::uint8_t> datagram) {
-    return datagram.size() >= kHeaderSize ? (unsigned{datagram[12]} << 8) | datagram[13] : 0;
-}
-
-} // namespace
 
 DiscoverySocket::DiscoverySocket(quint16 port, Handler handler)
     : port_(port), handler_(std::move(handler)) {

@@ -24,6 +24,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcDiscovery)
 
 namespace skyvane {
 
+// The PC's network interfaces as the system lists them.
+std::vector<NetworkInterface> ListNetworkInterfaces();
+
 class DiscoverySocket : public QObject {
 public:
     using Handler = std::function<void(DiscoveryReply)>;

@@ -4,6 +4,8 @@
 #   diagram CLI [EXPECTED]
 #                 the connection diagram of both bands, exactly as in EXPECTED
 #                 (default diagram_expected.txt)
+#   report CLI    the site report (HTML and PDF) and the diagram's pictures:
+#                 every device's name and MAC in both, no console login
 #   acl CLI N     a handset added to the ACL of three access points, N at
 #                 once: each one's saved settings list the handset afterwards
 set -uo pipefail
@@ -24,6 +26,28 @@ case "$mode" in
     out=$("$cli" diagram 2>"$TESTLAN_DIR/diagram.err") || fail "diagram failed: $(cat "$TESTLAN_DIR/diagram.err")"
     diff <(printf '%s\n' "$out") "$here/${3:-diagram_expected.txt}" >&2 || fail "the diagram differs"
     echo "diagram: ok"
+    ;;
+  report)
+    d=$TESTLAN_DIR
+    "$cli" diagram --svg "$d/site.svg" --png "$d/site.png" --pdf "$d/site.pdf" >/dev/null \
+      2>"$d/pictures.err" || fail "diagram pictures failed: $(cat "$d/pictures.err")"
+    grep -q "<svg" "$d/site.svg" || fail "no SVG"
+    head -c 8 "$d/site.png" | grep -q PNG || fail "no PNG"
+    head -c 5 "$d/site.pdf" | grep -q %PDF || fail "no PDF"
+    for out in site-report.html site-report.pdf; do
+      "$cli" report --out "$d/$out" >/dev/null 2>"$d/report.err" || fail "report failed: $(cat "$d/report.err")"
+    done
+    pdftotext "$d/site-report.pdf" "$d/site-report.txt" || fail "pdftotext failed"
+    for text in 会議室AP TEL-1 0080451200a1 0080451200d4 0080451200c3 "data:image/svg+xml"; do
+      grep -q "$text" "$d/site-report.html" || fail "the HTML lacks $text"
+    done
+    for text in 会議室AP TEL-1 0080451200a1 0080451200d4 0080451200c3; do
+      grep -q "$text" "$d/site-report.txt" || fail "the PDF lacks $text"
+    done
+    for secret in inst-user inst-secret; do
+      ! grep -q "$secret" "$d/site-report.html" "$d/site-report.txt" || fail "the report shows $secret"
+    done
+    echo "report: ok"
     ;;
   acl)
     kit_dir=$(dirname "$cli")

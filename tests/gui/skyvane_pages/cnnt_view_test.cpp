@@ -1,11 +1,15 @@
+#include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
+#include "common/ui/modal.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/cnnt_view.h"
 #include "tests/gui/skyvane_pages/fake_host.h"
+#include "tests/support/temp_dir.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,6 +139,32 @@ TEST_F(CnntViewTest, CopiedOnlyThroughTheCopyCommand) {
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     view.CopyDiagram();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// "図を保存" is open while a diagram is shown; a name without an extension
+// gets the chosen file type's.
+TEST_F(CnntViewTest, SavesThePictureOfTheShownDiagram) {
+    auto* save = view.findChild<QPushButton*>(QStringLiteral("savePicture"));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->accessibleName(), save->text());
+    EXPECT_FALSE(save->isEnabled());
+    Run("<MU01>\r\n", "<MU02>\r\n");
+    ASSERT_TRUE(save->isEnabled());
+    const kit::test::TempDir dir;
+    kit::ui::ModalScript modal([&](QDialog& opened) {
+        auto& chooser = dynamic_cast<QFileDialog&>(opened);
+        EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
+        chooser.selectNameFilter(QStringLiteral("SVG 画像 (*.svg)"));
+        chooser.selectFile(kit::ToQString(dir.path() / "site"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "site.svg"));
+    EXPECT_TRUE(messages.shown().empty());
+
+    Search();
+    Band(false, "", msg::kNetworkFailed);
+    EXPECT_FALSE(save->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "common/platform/atomic_file.h"
 #include "common/platform/program_directory.h"
+#include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
+#include "common/ui/modal.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
@@ -8,6 +11,7 @@
 #include "tests/gui/skyvane_pages/fake_host.h"
 #include "tests/support/temp_dir.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -249,6 +253,37 @@ TEST_F(MainViewTest, ListTakesDoubleClickCtrlAAndHeaderClicks) {
     EXPECT_EQ(Ips(), (std::vector<std::string>{"10.0.0.10", "10.0.0.9", "10.0.0.7", "10.0.0.5"}));
     EXPECT_EQ(list.headerItem()->text(kColumnIp), QString::fromUtf8("IPｱﾄﾞﾚｽ▽"));
     EXPECT_EQ(list.Selection().size(), 4U) << "sorting keeps the selection";
+}
+
+// "現場レポート": the file first, then both bands are collected with the
+// progress dialog open, and the report is written with the devices of both.
+TEST_F(MainViewTest, SiteReportAfterCollectingBothBands) {
+    kit::ui::ModalScript modal([&](QDialog& opened) {
+        auto& chooser = dynamic_cast<QFileDialog&>(opened);
+        EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
+        chooser.selectNameFilter(QStringLiteral("PDF (*.pdf)"));
+        chooser.selectFile(kit::ToQString(dir.path() / "site"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* button = view.findChild<QPushButton*>(QStringLiteral("siteReport"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->accessibleName(), button->text());
+    Press("siteReport");
+    EXPECT_EQ(host.progress, SkyvaneStrings().Text(msg::kCollectingConnections));
+    for (int band = 1; band <= 2; ++band) {
+        ASSERT_EQ(host.posted.size(), static_cast<std::size_t>(band));
+        EXPECT_EQ(std::get<DiagramRequest>(host.posted.back()->request).band, band);
+        auto result = Result(code::kStartDiagram, true);
+        result->devices = {Device(band == 1 ? kKindAccessPoint : kKindStation,
+                                  "10.0.0." + std::to_string(band),
+                                  "00804512000" + std::to_string(band))};
+        view.Deliver(std::move(result));
+    }
+    EXPECT_FALSE(host.progress);
+    EXPECT_TRUE(messages.shown().empty());
+    const auto pdf = kit::ReadWholeFile(dir.path() / "site.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->starts_with("%PDF"));
 }
 
 } // namespace
