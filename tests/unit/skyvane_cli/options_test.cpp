@@ -211,7 +211,7 @@ TEST(OptionsSession, ExitCodesAndMessages) {
          Message(112)},
         {"update: a save file outside the program folder",
          {Batch::Update, {"AP1.txt", "/elsewhere/AP1.txt"}, {"10.0.0.21", "10.0.0.31"}},
-         1,
+         kCordivoOk,
          {},
          2,
          "",
