@@ -128,7 +128,22 @@ std::optional<std::string> MelodyEditorForm::Rename(int row, std::string_view ne
     if (!from || !to || (!sameFile && (fs::exists(*to, ec) || ec))) {
         return Failure(kFileAccessFailedText);
     }
-    fs::rename(*from, *to, ec);
+    if (sameFile) {
+        // Some file systems that ignore case keep the old spelling when a
+        // file is renamed onto itself: go through a name of its own.
+        fs::path aside = *from;
+        aside += ".renaming";
+        fs::rename(*from, aside, ec);
+        if (!ec) {
+            fs::rename(aside, *to, ec);
+            if (ec) {
+                std::error_code back;
+                fs::rename(aside, *from, back);
+            }
+        }
+    } else {
+        fs::rename(*from, *to, ec);
+    }
     if (ec) {
         return Failure(kFileAccessFailedText);
     }
