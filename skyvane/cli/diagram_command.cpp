@@ -1,6 +1,7 @@
 #include "skyvane/cli/diagram_command.h"
 
 #include "common/text/cp932.h"
+#include "skyvane/cli/diagram_run_steps.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 
@@ -20,34 +21,23 @@ std::string DiagramOutput(const std::string& cp932Text) {
 }
 
 SessionStep DiagramSession::Begin() {
-    err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
-    SessionStep step;
-    step.posts.push_back(run_.Start());
-    return step;
+    return StartDiagramRun(run_, err_);
 }
 
 SessionStep DiagramSession::OnResult(const MessageBlock& result) {
     auto outcome = run_.OnResult(result);
+    if (auto step = DiagramRunStep(outcome, err_))
+        return std::move(*step);
+    out_ << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
     SessionStep step;
-    if (!outcome)
+    step.exitCode = 0;
+    if (pictures_.empty())
         return step;
-    if (outcome->next) {
-        step.posts.push_back(std::move(outcome->next));
-    } else if (outcome->message != 0) {
-        err_ << outcome->message << ' '
-             << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(outcome->message)) << '\n';
-        step.exitCode = 1;
-    } else {
-        out_ << DiagramOutput(outcome->shown.value_or(std::string())) << std::flush;
-        step.exitCode = 0;
-        if (pictures_.empty())
-            return step;
-        const DiagramPicture picture = LayOutDiagram(run_.Bands());
-        for (const auto& [format, file] : pictures_) {
-            if (const auto error = SaveDiagram(picture, file, format)) {
-                err_ << error->toStdString() << '\n';
-                step.exitCode = 1;
-            }
+    const DiagramPicture picture = LayOutDiagram(run_.Bands());
+    for (const auto& [format, file] : pictures_) {
+        if (const auto error = SaveDiagram(picture, file, format)) {
+            err_ << error->toStdString() << '\n';
+            step.exitCode = 1;
         }
     }
     return step;

@@ -2,6 +2,7 @@
 
 #include "common/platform/path_text.h"
 #include "common/text/cp932.h"
+#include "skyvane/cli/diagram_run_steps.h"
 #include "skyvane/drawing/site_report.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -9,27 +10,14 @@
 namespace skyvane::cli {
 
 SessionStep ReportSession::Begin() {
-    err_ << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(msg::kCollectingConnections)) << '\n';
-    SessionStep step;
-    step.posts.push_back(run_.Start());
-    return step;
+    return StartDiagramRun(run_, err_);
 }
 
 SessionStep ReportSession::OnResult(const MessageBlock& result) {
     auto outcome = run_.OnResult(result);
+    if (auto step = DiagramRunStep(outcome, err_))
+        return std::move(*step);
     SessionStep step;
-    if (!outcome)
-        return step;
-    if (outcome->next) {
-        step.posts.push_back(std::move(outcome->next));
-        return step;
-    }
-    if (outcome->message != 0) {
-        err_ << outcome->message << ' '
-             << kit::Cp932ToUtf8Lossy(SkyvaneStrings().Text(outcome->message)) << '\n';
-        step.exitCode = 1;
-        return step;
-    }
     SiteReport report;
     report.made = QDateTime::currentDateTime();
     report.interfaces = interfaces_;
