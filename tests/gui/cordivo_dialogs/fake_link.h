@@ -19,10 +19,11 @@ namespace kit::test {
 
 class FakeLink {
 public:
-    // The kit in `programFolder` (see kProgramFolderNames; empty: a plain
+    // The kit in the folder `utf8ProgramFolder` (see kProgramFolderNames; empty: a plain
     // temporary folder).
-    explicit FakeLink(std::string identifier = "0123456789AB", std::string_view programFolder = "")
-        : dir(programFolder) {
+    explicit FakeLink(std::string identifier = "0123456789AB",
+                      std::string_view utf8ProgramFolder = "")
+        : dir(utf8ProgramFolder) {
         session.programDirectory = dir.path();
         session.handsetIdentifier = identifier;
         session.folders =
