@@ -29,7 +29,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
   lrzsz python3 python3-pyftpdlib iproute2
-  fonts-ipafont-gothic xvfb xauth poppler-utils
+  fonts-ipafont-gothic xvfb xauth poppler-utils chromium
 )
 
 # The core for Windows: the compiler, GoogleTest's sources and Wine to run the

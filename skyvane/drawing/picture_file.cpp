@@ -3,14 +3,13 @@
 #include "common/platform/atomic_file.h"
 #include "common/qt/qt_text.h"
 #include "skyvane/drawing/diagram_drawing.h"
+#include "skyvane/drawing/svg_picture.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 #include <algorithm>
 
 namespace skyvane {
@@ -20,29 +19,6 @@ namespace {
 constexpr double kMaxPdfSide = 14400.0;
 // The shortest page a PDF of a large picture is cut into, in points.
 constexpr int kMinPageHeight = 800;
-
-QByteArray Svg(const DiagramPicture& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(picture.width, picture.height));
-    generator.setViewBox(QRect(0, 0, picture.width, picture.height));
-    generator.setTitle(QStringLiteral("接続図"));
-    QPainter painter(&generator);
-    PaintDiagram(painter, picture);
-    painter.end();
-    // The generator gives the size in millimetres, rounded; in pixels the
-    // picture opens at exactly the size of the PNG.
-    static const QRegularExpression size(
-        QStringLiteral(R"(<svg width="[0-9.]+mm" height="[0-9.]+mm")"));
-    QString text = QString::fromUtf8(bytes);
-    text.replace(
-        size,
-        QStringLiteral(R"(<svg width="%1" height="%2")").arg(picture.width).arg(picture.height));
-    return text.toUtf8();
-}
 
 QByteArray Png(const DiagramPicture& picture) {
     QImage image(std::max(1, picture.width), std::max(1, picture.height), QImage::Format_RGB32);
@@ -115,7 +91,7 @@ std::optional<PictureFormat> PictureFormatOf(const std::filesystem::path& file) 
 QByteArray DiagramBytes(const DiagramPicture& picture, PictureFormat format) {
     switch (format) {
     case PictureFormat::Svg:
-        return Svg(picture);
+        return SvgPicture(picture).value_or(QByteArray());
     case PictureFormat::Png:
         return Png(picture);
     case PictureFormat::Pdf:
@@ -126,6 +102,8 @@ QByteArray DiagramBytes(const DiagramPicture& picture, PictureFormat format) {
 
 std::optional<QString> SaveDiagram(const DiagramPicture& picture, const std::filesystem::path& file,
                                    PictureFormat format) {
+    if (format == PictureFormat::Svg && !CanWriteSvg())
+        return QStringLiteral("このSkyvaneはSVGで保存できません。PNGかPDFで保存してください。");
     const QByteArray bytes = DiagramBytes(picture, format);
     if (bytes.isEmpty() ||
         !kit::ReplaceFileAtomically(

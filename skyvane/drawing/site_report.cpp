@@ -7,6 +7,7 @@
 #include "skyvane/console/setting_key_table.h"
 #include "skyvane/drawing/diagram_drawing.h"
 #include "skyvane/drawing/picture_file.h"
+#include "skyvane/drawing/svg_picture.h"
 #include "skyvane/forms/device_list_model.h"
 #include "skyvane/forms/options_form.h"
 
@@ -228,14 +229,18 @@ std::vector<DeviceRecord> DevicesOfBands(const std::vector<DiagramBand>& bands) 
 }
 
 QString ReportHtml(const SiteReport& report) {
-    const QByteArray svg = DiagramBytes(report.picture, PictureFormat::Svg);
+    // The picture inline: SVG where this build writes it (it scales), else PNG.
+    const std::optional<QByteArray> svg = SvgPicture(report.picture);
+    const QString picture =
+        svg ? QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(svg->toBase64())
+            : QStringLiteral("data:image/png;base64,") +
+                  QString::fromLatin1(DiagramBytes(report.picture, PictureFormat::Png).toBase64());
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
                           "<title>") +
            kTitle + QStringLiteral("</title><style>") + kStyle +
            QStringLiteral("</style></head><body>\n") + Heading(report) +
-           QStringLiteral("<h2>接続図</h2>\n<img alt=\"接続図\" src=\"data:image/svg+xml;base64,") +
-           QString::fromLatin1(svg.toBase64()) + QStringLiteral("\">\n") + SavedFiles(report) +
-           QStringLiteral("</body></html>\n");
+           QStringLiteral("<h2>接続図</h2>\n<img alt=\"接続図\" src=\"") + picture +
+           QStringLiteral("\">\n") + SavedFiles(report) + QStringLiteral("</body></html>\n");
 }
 
 QByteArray ReportPdf(const SiteReport& report) {

@@ -5,6 +5,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "skyvane/drawing/picture_file.h"
+#include "skyvane/drawing/svg_picture.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "ui_cnnt_view.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <algorithm>
+#include <vector>
 
 namespace skyvane {
 namespace {
@@ -73,11 +75,11 @@ void CCnntView::OnResult(const MessageBlock& result) {
 void CCnntView::SavePicture() {
     if (shownBands_.empty())
         return;
-    const std::pair<QString, std::string> types[] = {
-        {QStringLiteral("PNG 画像 (*.png)"), ".png"},
-        {QStringLiteral("SVG 画像 (*.svg)"), ".svg"},
-        {QStringLiteral("PDF 文書 (*.pdf)"), ".pdf"},
-    };
+    std::vector<std::pair<QString, std::string>> types{
+        {QStringLiteral("PNG 画像 (*.png)"), ".png"}};
+    if (CanWriteSvg())
+        types.emplace_back(QStringLiteral("SVG 画像 (*.svg)"), ".svg");
+    types.emplace_back(QStringLiteral("PDF 文書 (*.pdf)"), ".pdf");
     QStringList filters;
     for (const auto& type : types)
         filters << type.first;
@@ -91,10 +93,10 @@ void CCnntView::SavePicture() {
     std::filesystem::path file = kit::ToPath(chooser.selectedFiles().front());
     if (!PictureFormatOf(file)) {
         // A name without a picture extension gets the chosen type's.
-        const auto chosen = std::find_if(std::begin(types), std::end(types), [&](const auto& t) {
+        const auto chosen = std::find_if(types.begin(), types.end(), [&](const auto& t) {
             return t.first == chooser.selectedNameFilter();
         });
-        file += chosen != std::end(types) ? chosen->second : std::string(".png");
+        file += chosen != types.end() ? chosen->second : std::string(".png");
     }
     if (const auto error = SaveDiagram(LayOutDiagram(shownBands_), file, *PictureFormatOf(file)))
         kit::ui::ShowStop(this, kit::ToCp932(*error));

@@ -4,6 +4,8 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
+#include "skyvane/drawing/picture_file.h"
+#include "skyvane/drawing/site_report.h"
 #include "skyvane/operations/connection_diagram.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/about_dialog.h"
@@ -14,6 +16,12 @@
 #include "skyvane/pages/skyvane_view.h"
 #include "tools/screenshots/screen_registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
@@ -141,6 +149,58 @@ const ScreenRegistration cnntPage{
         }
         return frame;
     }};
+std::vector<DiagramBand> SampleBands() {
+    return {{Band::A, SampleDevices(), SampleStationLists(Band::A)},
+            {Band::BG, SampleDevices(), SampleStationLists(Band::BG)}};
+}
+
+std::unique_ptr<QLabel> PictureWindow(const QString& title, const QImage& image) {
+    auto label = std::make_unique<QLabel>();
+    label->setWindowTitle(title);
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setFixedSize(image.size());
+    return label;
+}
+
+// The picture "図を保存" writes, as its PNG.
+const ScreenRegistration diagramPicture{
+    "skyvane-diagram-picture", [](const ScreenContext&) {
+        QImage image;
+        image.loadFromData(DiagramBytes(LayOutDiagram(SampleBands()), PictureFormat::Png), "PNG");
+        return PictureWindow(QStringLiteral("接続図.png"), image);
+    }};
+
+// The site report's first PDF page, as poppler's pdftoppm draws it.
+const ScreenRegistration siteReport{
+    "skyvane-site-report", [](const ScreenContext& c) {
+        SiteReport report;
+        report.made = QDateTime(QDate(2026, 12, 13), QTime(15, 30));
+        report.interfaces = {"eth0 (192.168.10.100)"};
+        report.picture = LayOutDiagram(SampleBands());
+        report.devices = DevicesOfBands(SampleBands());
+        report.saved.resize(report.devices.size());
+        const QString folder = kit::ToQString(c.programDirectory);
+        const QString pdf = QDir(folder).filePath(QStringLiteral("report.pdf"));
+        QFile file(pdf);
+        QImage page;
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (!pdftoppm.isEmpty() && file.open(QIODevice::WriteOnly) &&
+            file.write(ReportPdf(report)) > 0) {
+            file.close();
+            const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+            QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-r"), QStringLiteral("96"), pdf, prefix});
+            page.load(prefix + QStringLiteral(".png"));
+        }
+        if (page.isNull()) {
+            page = QImage(400, 60, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter(&page).drawText(page.rect(), Qt::AlignCenter,
+                                     QStringLiteral("pdftoppm (poppler-utils) が必要です"));
+        }
+        return PictureWindow(QStringLiteral("現場レポート.pdf (1ページ目)"), page);
+    }};
+
 const ScreenRegistration progress{"skyvane-progress", [](const ScreenContext&) {
                                       return std::make_unique<ProgressDialog>(
                                           kit::ToQString(SkyvaneStrings().Text(msg::kSearching)),

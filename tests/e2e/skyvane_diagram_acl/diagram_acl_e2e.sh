@@ -5,7 +5,9 @@
 #                 the connection diagram of both bands, exactly as in EXPECTED
 #                 (default diagram_expected.txt)
 #   report CLI    the site report (HTML and PDF) and the diagram's pictures:
-#                 every device's name and MAC in both, no console login
+#                 every device's name and MAC in both and in what headless
+#                 Chromium shows of the HTML, the picture shown at its size,
+#                 no console login
 #   acl CLI N     a handset added to the ACL of three access points, N at
 #                 once: each one's saved settings list the handset afterwards
 set -uo pipefail
@@ -44,8 +46,21 @@ case "$mode" in
     for text in 会議室AP TEL-1 0080451200a1 0080451200d4 0080451200c3; do
       grep -q "$text" "$d/site-report.txt" || fail "the PDF lacks $text"
     done
+    # What a browser shows of the HTML: the texts, and the picture at the PNG's size.
+    "$here/render_in_browser.py" "$d/site-report.html" >"$d/site-report.json" 2>"$d/browser.err" ||
+      fail "the browser did not render the report: $(cat "$d/browser.err")"
+    python3 - "$d/site-report.json" "$d/site.png" <<'CHECK' || fail "the browser shows the report wrong"
+import json, struct, sys
+shown = json.load(open(sys.argv[1], encoding="utf-8"))
+png = open(sys.argv[2], "rb").read(24)
+size = list(struct.unpack(">II", png[16:24]))
+assert shown["pictures"] == [size], f"pictures {shown['pictures']}, the PNG is {size}"
+for text in ["会議室AP", "TEL-1", "ST-3", "0080451200a1", "0080451200d4", "0080451200c3"]:
+    assert text in shown["text"], f"the browser shows no {text}"
+CHECK
     for secret in inst-user inst-secret; do
-      ! grep -q "$secret" "$d/site-report.html" "$d/site-report.txt" || fail "the report shows $secret"
+      ! grep -q "$secret" "$d/site-report.html" "$d/site-report.txt" "$d/site-report.json" ||
+        fail "the report shows $secret"
     done
     echo "report: ok"
     ;;

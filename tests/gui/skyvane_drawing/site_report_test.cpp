@@ -1,6 +1,7 @@
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "skyvane/drawing/site_report.h"
+#include "skyvane/drawing/svg_picture.h"
 #include "tests/support/temp_dir.h"
 
 #include <QProcess>
@@ -81,7 +82,8 @@ TEST(SiteReport, SaveFilesWithTheirSettingsAndNoSecrets) {
     for (const char* text :
          {"受付ﾌﾛｱ", "倉庫ST", "TEL-3", "008045000001", "008045000002", "008045000003",
           "eth0 (192.168.10.100)", "2026年12月13日 11:40:00", "AP008045000001.txt",
-          "保存ファイルなし", "set ssid OFFICE-NET", "data:image/svg+xml;base64,"})
+          "保存ファイルなし", "set ssid OFFICE-NET",
+          CanWriteSvg() ? "data:image/svg+xml;base64," : "data:image/png;base64,"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
     for (const char* secret : kSecrets)
         EXPECT_FALSE(html.contains(QString::fromUtf8(secret))) << secret;

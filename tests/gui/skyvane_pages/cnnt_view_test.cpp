@@ -2,6 +2,7 @@
 #include "common/text/cp932.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
+#include "skyvane/drawing/svg_picture.h"
 #include "skyvane/forms/page_messages.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/cnnt_view.h"
@@ -154,12 +155,13 @@ TEST_F(CnntViewTest, SavesThePictureOfTheShownDiagram) {
     kit::ui::ModalScript modal([&](QDialog& opened) {
         auto& chooser = dynamic_cast<QFileDialog&>(opened);
         EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
-        chooser.selectNameFilter(QStringLiteral("SVG 画像 (*.svg)"));
+        chooser.selectNameFilter(CanWriteSvg() ? QStringLiteral("SVG 画像 (*.svg)")
+                                               : QStringLiteral("PDF 文書 (*.pdf)"));
         chooser.selectFile(kit::ToQString(dir.path() / "site"));
         return static_cast<int>(QDialog::Accepted);
     });
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "site.svg"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / (CanWriteSvg() ? "site.svg" : "site.pdf")));
     EXPECT_TRUE(messages.shown().empty());
 
     Search();
