@@ -1,5 +1,7 @@
 #include "skyvane/drawing/diagram_drawing.h"
 
+#include "common/qt/japanese_font.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
@@ -46,7 +48,7 @@ void PaintLines(QPainter& painter, const PictureBox& box, int ascent) {
 } // namespace
 
 QFont DiagramFont() {
-    QFont font(QStringLiteral("IPAGothic"));
+    QFont font(kit::FixedPitchJapaneseFamily());
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(kFontPixels);
     return font;

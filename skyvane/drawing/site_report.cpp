@@ -2,6 +2,7 @@
 
 #include "common/platform/atomic_file.h"
 #include "common/platform/path_text.h"
+#include "common/qt/japanese_font.h"
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
 #include "skyvane/console/setting_key_table.h"
@@ -120,8 +121,9 @@ QString SavedFiles(const SiteReport& report) {
 }
 
 const QString kStyle =
-    QStringLiteral("body{font-family:'IPAGothic',monospace;font-size:10pt}"
-                   "table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 6px}"
+    QStringLiteral("body{font-family:'%1',monospace;font-size:10pt}")
+        .arg(kit::FixedPitchJapaneseFamily()) +
+    QStringLiteral("table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 6px}"
                    "th{background:#e8e8e8}.none{color:#a00}img{max-width:100%}");
 
 // A4 portrait at 72 dots per inch: one point per dot.

@@ -1,6 +1,7 @@
 #include "skyvane/pages/cnnt_view.h"
 
 #include "common/platform/path_text.h"
+#include "common/qt/japanese_font.h"
 #include "common/qt/qt_text.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
@@ -17,23 +18,12 @@
 #include <vector>
 
 namespace skyvane {
-namespace {
-
-// The diagram lines up in character cells: the system's fixed-pitch Japanese
-// font (Debian's fonts-ipafont-gothic on Linux).
-#if defined(_WIN32)
-const char* const kDiagramFont = "MS Gothic";
-#else
-const char* const kDiagramFont = "IPAGothic";
-#endif
-
-} // namespace
 
 CCnntView::CCnntView(PageHost& host, QWidget* parent)
     : SkyvanePage(host, parent), ui_(std::make_unique<Ui::CnntView>()) {
     ui_->setupUi(this);
     BlockClipboardKeys(*ui_->id1032); // the diagram is copied only through the edit menu
-    QFont fixed(QString::fromLatin1(kDiagramFont));
+    QFont fixed(kit::FixedPitchJapaneseFamily());
     fixed.setStyleHint(QFont::TypeWriter);
     ui_->id1032->setFont(fixed);
     ui_->id1032->setAccessibleName(QString::fromUtf8("接続図"));
