@@ -40,6 +40,10 @@ protected:
     test::TempDir dir;
 };
 
+// POSIX's number of SIGKILL (Windows has no such signal; the stand-in ends
+// there as a crashed program does whatever the number).
+constexpr int kSigKill = 9;
+
 TEST_F(SiblingProcessTest, WaitedChildGivesItsSignedExitCodeOrItsCrash) {
     // On POSIX a signal's number arrives where an exit code would: a child
     // killed by signal 9 must not read as one that exited with 9.
@@ -50,7 +54,7 @@ TEST_F(SiblingProcessTest, WaitedChildGivesItsSignedExitCodeOrItsCrash) {
     } cases[] = {
         {0, std::nullopt, ProgramEnd::Exited(0)},    {1, std::nullopt, ProgramEnd::Exited(1)},
         {254, std::nullopt, ProgramEnd::Exited(-2)}, {9, std::nullopt, ProgramEnd::Exited(9)},
-        {1, SIGKILL, ProgramEnd::Crashed()},         {1, SIGTERM, ProgramEnd::Crashed()},
+        {1, kSigKill, ProgramEnd::Crashed()},        {1, SIGTERM, ProgramEnd::Crashed()},
     };
     for (const auto& c : cases) {
         ExitWith(c.status);

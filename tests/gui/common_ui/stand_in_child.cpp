@@ -2,13 +2,16 @@
 // was given, one per line, to "<its own path>.args", and on POSIX to
 // "<its own path>.group" whether it leads a process group of its own ("own")
 // or runs in its caller's ("shared"). Then it ends by the signal whose number
-// "<its own path>.kill" holds, if there is one, else with the exit code in
+// "<its own path>.kill" holds, if there is one (on Windows, with the status of
+// an access violation, as a crashed program does), else with the exit code in
 // "<its own path>.exit" (0 when that file is missing).
 
 #include <csignal>
 #include <fstream>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -24,7 +27,11 @@ int main(int argc, char** argv) {
 #endif
     int signal = 0;
     if (std::ifstream(self + ".kill") >> signal) {
+#if defined(_WIN32)
+        TerminateProcess(GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
+#else
         std::raise(signal);
+#endif
     }
     int code = 0;
     std::ifstream(self + ".exit") >> code;

@@ -1,17 +1,17 @@
 #include "skyvane/forms/batch_width.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace skyvane {
 namespace {
 
 TEST(BatchWidth, ReadFromTheParallelSection) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("batch-width-" + std::to_string(::getpid()) + ".ini");
+    const kit::test::TempDir dir;
+    const auto file = dir.path() / "Skyvane.ini";
     struct Case {
         const char* text;
         std::size_t width;
