@@ -41,10 +41,11 @@ windows_core_packages=(
 # install_packages [apt-get option...] -- package...
 # The whole kit for Windows: the core's packages, the host Qt whose tools
 # (moc, rcc, uic) and translations the Windows build uses, apt-get source's
-# helpers, and Xvfb for the programs' windows under Wine.
+# helpers, and Xvfb for the programs' windows under Wine; the Japanese locale's
+# data, for Wine runs as a Japanese Windows only where the machine has it.
 windows_packages=(
   "${windows_core_packages[@]}" dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  xvfb xauth x11-apps xdotool imagemagick fonts-ipafont-gothic python3 python3-pyftpdlib iproute2
+  xvfb xauth x11-apps xdotool imagemagick fonts-ipafont-gothic locales python3 python3-pyftpdlib iproute2
 )
 
 install_packages() {
@@ -61,6 +62,16 @@ install_packages() {
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+
+# Wine takes its Windows locale, and with it the Japanese fonts it puts in for
+# MS Gothic and MS UI Gothic, from the machine's locale: without ja_JP.UTF-8 it
+# runs as an English Windows and Japanese text shows as boxes.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 }
 
 build() {
@@ -146,6 +157,7 @@ case "${1:-}" in
       install_packages -- "${packages[@]}"
       cmake --preset dev
       cmake --build --preset dev -j "$(nproc)" --target Cordivo skyvane-cli
+      ensure_japanese_locale
       bash tools/windows/test-windows.sh build/windows build/dev
     fi
     ;;

@@ -16,6 +16,9 @@ windows_build=$(cd "$1" && pwd)
 linux_build=$(cd "$2" && pwd)
 
 cd "$root"
+# Every Windows program runs as on a Japanese Windows (code page 932, Japanese
+# fonts); tools/kit.sh makes sure the machine has the locale.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 ctest --preset windows
 
 ftp_ip=10.77.0.21

@@ -42,8 +42,8 @@ fail() {
   failed=$((failed + 1))
 }
 
-# Wine as on a Japanese Windows (Wine reads the locale's name itself; the
-# machine need not have that locale).
+# Wine as on a Japanese Windows (the machine has the ja_JP.UTF-8 locale:
+# tools/kit.sh makes it; without it Wine falls back to English and boxes).
 wine() { LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash "$here/wine-run.sh" "$@"; }
 # A path of this machine as the Windows programs see it (Wine's Z: drive).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
