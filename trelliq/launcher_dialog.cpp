@@ -27,11 +27,13 @@ LauncherDialog::LauncherDialog(kit::SharedSettings& settings, QWidget* parent)
         connect(version, &QAction::triggered, this, &LauncherDialog::OpenVersion);
     }
 
-    connect(ui_->id1001, &QPushButton::clicked, this, &LauncherDialog::StartSkyvane);
-    connect(ui_->id1003, &QPushButton::clicked, this, &LauncherDialog::StartCordivo);
-    connect(ui_->id1002, &QPushButton::clicked, this, &LauncherDialog::OpenSettings);
-    connect(ui_->id1004, &QPushButton::clicked, this, &LauncherDialog::OpenVersion);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->wirelessDevicesButton, &QPushButton::clicked, this, &LauncherDialog::StartSkyvane);
+    connect(ui_->cordlessSettingsButton, &QPushButton::clicked, this,
+            &LauncherDialog::StartCordivo);
+    connect(ui_->environmentSettingsButton, &QPushButton::clicked, this,
+            &LauncherDialog::OpenSettings);
+    connect(ui_->versionButton, &QPushButton::clicked, this, &LauncherDialog::OpenVersion);
+    connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(&skyvanePoll_, &QTimer::timeout, this, &LauncherDialog::PollSkyvane);
 
     if (!kit::LoadSharedSettings(kit::SettingsProgram::Trelliq, settings_)) {

@@ -32,7 +32,11 @@ void ShowCp932(QPlainTextEdit* edit, const std::string& cp932);
 std::string EnteredCp932(const QLineEdit* edit);
 std::string EnteredCp932(const QPlainTextEdit* edit);
 
-// The control with template ID `id` ("id1060").
+// The dynamic property that holds a widget's template control ID ("1060"),
+// set in the dialog's .ui file.
+inline constexpr char kControlIdProperty[] = "controlId";
+
+// The control with template ID `id`, or null.
 QWidget* ControlById(QWidget& dialog, int id);
 
 // Shows the failure's message with the stop icon and puts the focus on its

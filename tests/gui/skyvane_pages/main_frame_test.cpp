@@ -137,7 +137,7 @@ TEST_F(MainFrameTest, ProgressDialogCyclesCancelsAndIgnoresKeys) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Text(), kit::ToQString(SkyvaneStrings().Text(msg::kSearching)));
 
-    auto* bar = first->findChild<QProgressBar*>(QStringLiteral("id1001"));
+    auto* bar = first->findChild<QProgressBar*>(QStringLiteral("progressBar"));
     EXPECT_EQ(bar->maximum(), 10);
     QTest::qWait(ProgressDialog::kTickMs * 3 + 100);
     EXPECT_GE(bar->value(), 1) << "the bar moves every 200 ms";
@@ -148,7 +148,7 @@ TEST_F(MainFrameTest, ProgressDialogCyclesCancelsAndIgnoresKeys) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->Progress(), first) << "neither keys nor closing end it";
 
-    auto* cancel = first->findChild<QPushButton*>(QStringLiteral("id1000"));
+    auto* cancel = first->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(worker.posted, std::vector<std::uint32_t>{code::kCancel});
     EXPECT_FALSE(cancel->isEnabled());
@@ -169,9 +169,9 @@ TEST_F(MainFrameTest, IpChangeHandOverFillsAndShowsThePageAndBackReturns) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->ActivePageIndex(), kIpChangePage);
     EXPECT_TRUE(worker.posted.empty()) << "the IP page does not search";
-    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("id1021"))->text(),
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("systemNameEdit"))->text(),
               QStringLiteral("AP-1"));
-    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("id1027")), Qt::LeftButton);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("backButton")), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->ActivePageIndex(), kMainPage);
     EXPECT_EQ(worker.posted, std::vector<std::uint32_t>{code::kStartSearch});
