@@ -1,6 +1,7 @@
 #include "trelliq/launcher_dialog.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/control_id.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "trelliq/launch_commands.h"
@@ -23,7 +24,8 @@ LauncherDialog::LauncherDialog(kit::SharedSettings& settings, QWidget* parent)
     if (const auto& item = TrelliqStrings().Text(kVersionMenuItem); !item.empty()) {
         windowMenu()->addSeparator();
         auto* version = windowMenu()->addAction(kit::ToQString(item));
-        version->setObjectName(QStringLiteral("id16"));
+        version->setObjectName(QStringLiteral("versionAction"));
+        version->setProperty(kit::ui::kControlIdProperty, 16);
         connect(version, &QAction::triggered, this, &LauncherDialog::OpenVersion);
     }
 

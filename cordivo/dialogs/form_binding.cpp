@@ -83,7 +83,7 @@ QWidget* ControlById(QWidget& dialog, int id) {
     const QString wanted = QString::number(id);
     const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
     const auto found = std::find_if(controls.begin(), controls.end(), [&](const QWidget* control) {
-        return control->property(kControlIdProperty).toString() == wanted;
+        return control->property(ui::kControlIdProperty).toString() == wanted;
     });
     return found == controls.end() ? nullptr : *found;
 }

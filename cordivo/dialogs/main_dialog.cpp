@@ -2,6 +2,7 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
+#include "common/ui/control_id.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
@@ -34,7 +35,8 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
 
     windowMenu()->addSeparator();
     auto* about = windowMenu()->addAction(ToQString(CordivoStrings().Text(kAboutMenuItem)));
-    about->setObjectName(QStringLiteral("id16"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setProperty(ui::kControlIdProperty, 16);
     connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
 
     // Each button runs its dialog; a button whose dialog is not part of this

@@ -1,6 +1,7 @@
 #include "skyvane/pages/wep_view.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/control_id.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
@@ -47,8 +48,10 @@ CWepView::CWepView(PageHost& host, QWidget* parent)
     ui_->encryptionTypeLabel->setBuddy(ui_->encryptionTypeCombo);
     ui_->labelKey->setBuddy(ui_->encryptionKeyEdit);
     ui_->encryptionKeyEdit->setValidator(keyValidator_);
-    copyKey_->setObjectName(QStringLiteral("id32771"));
-    pasteKey_->setObjectName(QStringLiteral("id32772"));
+    copyKey_->setObjectName(QStringLiteral("copyKeyAction"));
+    copyKey_->setProperty(kit::ui::kControlIdProperty, 32771);
+    pasteKey_->setObjectName(QStringLiteral("pasteKeyAction"));
+    pasteKey_->setProperty(kit::ui::kControlIdProperty, 32772);
     SetUpDeviceList(*ui_->deviceList, *ui_->searchButton, kDefaultColumnMask);
 
     // The template's list lasts until the first search refills it.

@@ -96,7 +96,7 @@ inline QPushButton* Button(QWidget& dialog, const char* id) {
 inline std::vector<std::string> ControlsWithoutName(QWidget& dialog) {
     std::vector<std::string> unnamed;
     for (QWidget* control : dialog.findChildren<QWidget*>()) {
-        if (!control->property(kControlIdProperty).isValid()) {
+        if (!control->property(ui::kControlIdProperty).isValid()) {
             continue;
         }
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);

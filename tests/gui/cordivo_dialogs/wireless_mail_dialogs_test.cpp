@@ -432,7 +432,7 @@ TEST_F(SettingsDialogsTest, EveryControlIsNamedByItsLabelOrText) {
         }
         for (QWidget* control : dialog->findChildren<QWidget*>()) {
             const std::string name = control->objectName().toStdString();
-            if (!control->property(kControlIdProperty).isValid()) {
+            if (!control->property(ui::kControlIdProperty).isValid()) {
                 continue;
             }
             if (auto* button = qobject_cast<QAbstractButton*>(control)) {

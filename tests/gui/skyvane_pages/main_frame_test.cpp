@@ -83,12 +83,13 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
         std::uint32_t start; // what the switch starts by itself; 0 for nothing
         const char* title;
     };
-    for (const auto& s : {Switch{"id32778", kEncryptionPage, code::kStartSearch, "暗号タイプ設定"},
-                          Switch{"id32778", kEncryptionPage, 0, "暗号タイプ設定"},
-                          Switch{"id32779", kDiagramPage, code::kStartDiagram, "接続図表示"},
-                          Switch{"id32776", kOptionsPage, code::kStartSearch, "オプション設定"},
-                          Switch{"id32780", kAutoRegisterPage, code::kStartSearch, "自動登録"},
-                          Switch{"id32777", kMainPage, code::kStartSearch, "各種設定"}}) {
+    for (const auto& s :
+         {Switch{"encryptionPageAction", kEncryptionPage, code::kStartSearch, "暗号タイプ設定"},
+          Switch{"encryptionPageAction", kEncryptionPage, 0, "暗号タイプ設定"},
+          Switch{"diagramPageAction", kDiagramPage, code::kStartDiagram, "接続図表示"},
+          Switch{"optionsPageAction", kOptionsPage, code::kStartSearch, "オプション設定"},
+          Switch{"autoRegisterPageAction", kAutoRegisterPage, code::kStartSearch, "自動登録"},
+          Switch{"mainPageAction", kMainPage, code::kStartSearch, "各種設定"}}) {
         SCOPED_TRACE(s.action);
         worker.posted.clear();
         Choose(*frame, s.action);
@@ -109,7 +110,8 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
 TEST_F(MainFrameTest, WithoutViewChangeNothingSearchesByItself) {
     auto frame = Make(0);
     ASSERT_TRUE(frame->Start());
-    for (const char* action : {"id32778", "id32776", "id32777", "id32779"})
+    for (const char* action :
+         {"encryptionPageAction", "optionsPageAction", "mainPageAction", "diagramPageAction"})
         Choose(*frame, action);
     EXPECT_TRUE(worker.posted.empty());
     EXPECT_EQ(frame->Progress(), nullptr);
@@ -186,7 +188,7 @@ TEST_F(MainFrameTest, AboutBoxAndClosingStopTheWorker) {
             title = dialog.windowTitle();
             return 1;
         });
-        frame->findChild<QAction*>(QStringLiteral("id57664"))->trigger();
+        frame->findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
     }
     EXPECT_EQ(title, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
     frame->show();
@@ -202,14 +204,14 @@ TEST_F(MainFrameTest, DiagramEditMenuCopiesTheDiagram) {
     auto frame = Make(1);
     ASSERT_TRUE(frame->Start());
     Answer(*frame);
-    Choose(*frame, "id32779"); // starts the diagram's first band
+    Choose(*frame, "diagramPageAction"); // starts the diagram's first band
     for (int band = 0; band < 2; ++band) {
         auto result = test::Result(code::kStartDiagram, true);
         result->text = "BAND\r\n";
         frame->Page(kDiagramPage).Deliver(std::move(result));
     }
     QGuiApplication::clipboard()->clear();
-    Choose(*frame, "id32773");
+    Choose(*frame, "copyDiagramAction");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("BAND\n")));
 }
 

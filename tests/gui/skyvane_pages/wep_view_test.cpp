@@ -121,12 +121,12 @@ TEST_F(WepViewTest, KeyControlsFollowTheType) {
     SelectType("無効");
     EXPECT_FALSE(key->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("generateKeyButton")->isEnabled());
-    EXPECT_FALSE(Action("id32771")->isEnabled());
-    EXPECT_FALSE(Action("id32772")->isEnabled());
+    EXPECT_FALSE(Action("copyKeyAction")->isEnabled());
+    EXPECT_FALSE(Action("pasteKeyAction")->isEnabled());
 
     SelectType("WEP64bit(16進数10桁)");
     ASSERT_TRUE(key->isEnabled());
-    EXPECT_TRUE(Action("id32772")->isEnabled());
+    EXPECT_TRUE(Action("pasteKeyAction")->isEnabled());
     key->setFocus();
     QTest::keyClicks(key, QStringLiteral("0aF g9bcdef1234"));
     EXPECT_EQ(key->text(), QStringLiteral("0a9bcdef12")); // hex digits only, ten at most
@@ -148,15 +148,15 @@ TEST_F(WepViewTest, KeyControlsFollowTheType) {
         << key->text().toStdString();
 
     // Copy and paste through the system clipboard; the paste keeps only key characters.
-    Action("id32771")->trigger();
+    Action("copyKeyAction")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), key->text());
     QGuiApplication::clipboard()->setText(
         QStringLiteral("01:23:AB:cd:EF:45:67:89:aa:bb:cc:dd:ee:ff"));
-    Action("id32772")->trigger();
+    Action("pasteKeyAction")->trigger();
     EXPECT_EQ(key->text(), QStringLiteral("0123abcdef456789aabbccddee"));
     SelectType("TKIP(WPA-PSK)(ASCII文字8～63桁)");
     QGuiApplication::clipboard()->setText(QString::fromUtf8("my\U0001F600pass phrase"));
-    Action("id32772")->trigger();
+    Action("pasteKeyAction")->trigger();
     EXPECT_EQ(key->text(), QStringLiteral("mypassphrase")); // no "?" for the emoji
 }
 

@@ -101,7 +101,7 @@ TEST_F(LauncherDialogTest, VersionItemAndButtonOpenTheVersionDialog) {
         return static_cast<int>(QDialog::Accepted);
     });
     LauncherDialog dialog(settings);
-    auto* item = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("id16"));
+    auto* item = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("versionAction"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QString::fromUtf8("Trelliq のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     item->trigger();
