@@ -1,6 +1,7 @@
 #include "trelliq/launcher_dialog.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/control_id.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "trelliq/launch_commands.h"
@@ -23,15 +24,18 @@ LauncherDialog::LauncherDialog(kit::SharedSettings& settings, QWidget* parent)
     if (const auto& item = TrelliqStrings().Text(kVersionMenuItem); !item.empty()) {
         windowMenu()->addSeparator();
         auto* version = windowMenu()->addAction(kit::ToQString(item));
-        version->setObjectName(QStringLiteral("id16"));
+        version->setObjectName(QStringLiteral("versionAction"));
+        version->setProperty(kit::ui::kControlIdProperty, 16);
         connect(version, &QAction::triggered, this, &LauncherDialog::OpenVersion);
     }
 
-    connect(ui_->id1001, &QPushButton::clicked, this, &LauncherDialog::StartSkyvane);
-    connect(ui_->id1003, &QPushButton::clicked, this, &LauncherDialog::StartCordivo);
-    connect(ui_->id1002, &QPushButton::clicked, this, &LauncherDialog::OpenSettings);
-    connect(ui_->id1004, &QPushButton::clicked, this, &LauncherDialog::OpenVersion);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->wirelessDevicesButton, &QPushButton::clicked, this, &LauncherDialog::StartSkyvane);
+    connect(ui_->cordlessSettingsButton, &QPushButton::clicked, this,
+            &LauncherDialog::StartCordivo);
+    connect(ui_->environmentSettingsButton, &QPushButton::clicked, this,
+            &LauncherDialog::OpenSettings);
+    connect(ui_->versionButton, &QPushButton::clicked, this, &LauncherDialog::OpenVersion);
+    connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(&skyvanePoll_, &QTimer::timeout, this, &LauncherDialog::PollSkyvane);
 
     if (!kit::LoadSharedSettings(kit::SettingsProgram::Trelliq, settings_)) {

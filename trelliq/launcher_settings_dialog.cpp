@@ -18,20 +18,20 @@ LauncherSettingsDialog::LauncherSettingsDialog(kit::SharedSettings& settings, QW
     }
     FillSerialPorts();
     ShowForm(FormFromSettings(settings_));
-    connect(ui_->id1009, &QPushButton::clicked, this, &LauncherSettingsDialog::Update);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &LauncherSettingsDialog::Update);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 LauncherSettingsDialog::~LauncherSettingsDialog() = default;
 
 std::array<LauncherSettingsDialog::TextBinding, 6> LauncherSettingsDialog::TextBindings() const {
     return {{
-        {SettingsField::Port, &SettingsForm::port, ui_->id1002},
-        {SettingsField::Port2, &SettingsForm::port2, ui_->id1003},
-        {SettingsField::ServerAddress, &SettingsForm::serverAddress, ui_->id1004},
-        {SettingsField::UserName, &SettingsForm::userName, ui_->id1005},
-        {SettingsField::Password, &SettingsForm::password, ui_->id1006},
-        {SettingsField::ImagePath, &SettingsForm::imagePath, ui_->id1007},
+        {SettingsField::Port, &SettingsForm::port, ui_->wirelessSettingsPortEdit},
+        {SettingsField::Port2, &SettingsForm::port2, ui_->cordlessSettingsPortEdit},
+        {SettingsField::ServerAddress, &SettingsForm::serverAddress, ui_->ftpServerAddressEdit},
+        {SettingsField::UserName, &SettingsForm::userName, ui_->ftpUserNameEdit},
+        {SettingsField::Password, &SettingsForm::password, ui_->ftpPasswordEdit},
+        {SettingsField::ImagePath, &SettingsForm::imagePath, ui_->imagePathEdit},
     }};
 }
 
@@ -41,14 +41,15 @@ QWidget* LauncherSettingsDialog::FieldWidget(SettingsField field) const {
             return binding.edit;
         }
     }
-    return ui_->id1000;
+    return ui_->cordlessSerialPortCombo;
 }
 
 void LauncherSettingsDialog::FillSerialPorts() {
-    ui_->id1000->clear();
+    ui_->cordlessSerialPortCombo->clear();
     const auto available = ProbeComPorts(settings_.programDirectory);
     for (int number = 1; number <= kComPortCount; ++number) {
-        ui_->id1000->addItem(kit::ToQString(ComPortListEntry(number, available[number - 1])));
+        ui_->cordlessSerialPortCombo->addItem(
+            kit::ToQString(ComPortListEntry(number, available[number - 1])));
     }
 }
 
@@ -56,7 +57,7 @@ void LauncherSettingsDialog::ShowForm(const SettingsForm& form) {
     for (const auto& binding : TextBindings()) {
         binding.edit->setText(kit::ToQString(form.*binding.text));
     }
-    ui_->id1000->setCurrentIndex(form.comSelection);
+    ui_->cordlessSerialPortCombo->setCurrentIndex(form.comSelection);
 }
 
 SettingsForm LauncherSettingsDialog::ReadForm() const {
@@ -65,8 +66,9 @@ SettingsForm LauncherSettingsDialog::ReadForm() const {
         form.*binding.text = kit::ToCp932ForCheck(binding.edit->text());
     }
     // The list is editable: text typed over the entry selects nothing.
-    const int index = ui_->id1000->currentIndex();
-    const bool typed = index >= 0 && ui_->id1000->currentText() != ui_->id1000->itemText(index);
+    const int index = ui_->cordlessSerialPortCombo->currentIndex();
+    const bool typed = index >= 0 && ui_->cordlessSerialPortCombo->currentText() !=
+                                         ui_->cordlessSerialPortCombo->itemText(index);
     form.comSelection = typed ? -1 : index;
     return form;
 }

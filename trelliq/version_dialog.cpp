@@ -9,7 +9,7 @@ VersionDialog::VersionDialog(QWidget* parent)
     ui_->setupUi(this);
     ui_->versionText->setText(QStringLiteral("Trelliq Version " TRELLIQ_VERSION));
     FinishTemplate();
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 VersionDialog::~VersionDialog() = default;

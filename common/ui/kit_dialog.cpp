@@ -23,7 +23,7 @@ KitDialog::KitDialog(QWidget* parent)
       windowMenu_(new QMenu(this)) {
     windowMenu_->setObjectName(QStringLiteral("windowMenu"));
     auto* close = windowMenu_->addAction(QString::fromUtf8("閉じる(&C)"));
-    close->setObjectName(QStringLiteral("idClose"));
+    close->setObjectName(QStringLiteral("closeAction"));
     connect(close, &QAction::triggered, this, &QDialog::close);
     auto* openMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(openMenu, &QShortcut::activated, this,

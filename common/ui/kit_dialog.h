@@ -1,8 +1,9 @@
 #pragma once
 
 // The base of every dialog of the kit. A dialog is laid out in a Qt Designer
-// template (resources/<program>/*.ui) whose object names are the control IDs
-// of the product ("id1001"), and it:
+// template (resources/<program>/*.ui) whose widgets are named for what they
+// are ("okButton") and keep the product's control ID in their controlId
+// property ("1001"), and it:
 //  - ignores Enter and Escape, so neither presses a button nor closes the
 //    dialog; it is operated with the mouse, Tab and the space bar. A dialog
 //    that takes Enter as a Windows dialog does (the focused push button, else

@@ -9,9 +9,9 @@ namespace kit {
 CordivoAboutDialog::CordivoAboutDialog(QWidget* parent)
     : KitDialog(parent), ui_(std::make_unique<Ui::CordivoAboutDialog>()) {
     ui_->setupUi(this);
-    ui_->idIcon->setPixmap(QPixmap(QStringLiteral(":/cordivo/icon128.png")));
-    ui_->idVersion->setText(QStringLiteral("Cordivo Version " CORDIVO_VERSION));
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->iconLabel->setPixmap(QPixmap(QStringLiteral(":/cordivo/icon128.png")));
+    ui_->versionLabel->setText(QStringLiteral("Cordivo Version " CORDIVO_VERSION));
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     FinishTemplate();
 }
 

@@ -4,6 +4,7 @@
 #include "common/ui/message_box.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
 #include <algorithm>
 
@@ -79,7 +80,12 @@ std::string EnteredCp932(const QPlainTextEdit* edit) {
 }
 
 QWidget* ControlById(QWidget& dialog, int id) {
-    return dialog.findChild<QWidget*>(QStringLiteral("id") + QString::number(id));
+    const QString wanted = QString::number(id);
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
+    const auto found = std::find_if(controls.begin(), controls.end(), [&](const QWidget* control) {
+        return control->property(ui::kControlIdProperty).toString() == wanted;
+    });
+    return found == controls.end() ? nullptr : *found;
 }
 
 void ShowFailure(QWidget& dialog, const FormFailure& failure) {

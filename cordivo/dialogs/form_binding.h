@@ -6,6 +6,7 @@
 // values that go back byte for byte while untouched, the control of a
 // template ID and showing a failed check.
 
+#include "common/ui/control_id.h"
 #include "cordivo/forms/form_checks.h"
 
 #include <string>
@@ -32,7 +33,7 @@ void ShowCp932(QPlainTextEdit* edit, const std::string& cp932);
 std::string EnteredCp932(const QLineEdit* edit);
 std::string EnteredCp932(const QPlainTextEdit* edit);
 
-// The control with template ID `id` ("id1060").
+// The control with template ID `id` (its ui::kControlIdProperty), or null.
 QWidget* ControlById(QWidget& dialog, int id);
 
 // Shows the failure's message with the stop icon and puts the focus on its

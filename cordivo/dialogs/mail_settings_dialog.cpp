@@ -23,24 +23,24 @@ MailSettingsDialog::MailSettingsDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::MailSettingsDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    for (QLineEdit* edit :
-         {ui_->id1051, ui_->id1054, ui_->id1055, ui_->id1056, ui_->id1057, ui_->id1008}) {
+    for (QLineEdit* edit : {ui_->nameEdit, ui_->mailAddressEdit, ui_->replyAddressEdit,
+                            ui_->popServerEdit, ui_->smtpServerEdit, ui_->accountEdit}) {
         ui::LimitTyping(*edit, kMailTextLimit);
     }
-    ui::LimitTyping(*ui_->id1010, kMailPortLimit);
-    ui::LimitTyping(*ui_->id1011, kMailPortLimit);
-    ui::LimitTyping(*ui_->id1009, kMailPasswordLimit);
-    LimitTyping(ui_->id1015, kMailSignatureLimit);
-    ui::LimitTyping(*ui_->id1012, kMailIntervalLimit);
+    ui::LimitTyping(*ui_->popPortEdit, kMailPortLimit);
+    ui::LimitTyping(*ui_->smtpPortEdit, kMailPortLimit);
+    ui::LimitTyping(*ui_->passwordEdit, kMailPasswordLimit);
+    LimitTyping(ui_->signatureEdit, kMailSignatureLimit);
+    ui::LimitTyping(*ui_->checkIntervalEdit, kMailIntervalLimit);
 
-    connect(ui_->id1029, &QPushButton::clicked, this, &SettingsDialog::Update);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &SettingsDialog::Update);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 MailSettingsDialog::~MailSettingsDialog() = default;
 
 bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->id1015 &&
+    if (watched == ui_->signatureEdit &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -57,41 +57,41 @@ bool MailSettingsDialog::ShowFetchedData() {
     }
     form_.Load(*values);
     const MailView view = form_.View();
-    ShowCp932(ui_->id1051, view.name);
-    ShowCp932(ui_->id1054, view.mailAddress);
-    ShowCp932(ui_->id1055, view.replyAddress);
-    ShowCp932(ui_->id1056, view.popServer);
-    ShowCp932(ui_->id1057, view.smtpServer);
-    ui_->id1073->setCurrentIndex(view.popBeforeSmtpIndex);
-    ShowCp932(ui_->id1010, view.popPort);
-    ShowCp932(ui_->id1011, view.smtpPort);
-    ShowCp932(ui_->id1008, view.account);
-    ShowCp932(ui_->id1009, view.password);
-    ui_->id1031->setCurrentIndex(view.serverCopyIndex);
-    ui_->id1030->setCurrentIndex(view.signatureInsIndex);
-    ShowCp932(ui_->id1015, view.signature);
-    ui_->id1032->setCurrentIndex(view.quoteIndex);
-    ShowCp932(ui_->id1012, view.checkInterval);
+    ShowCp932(ui_->nameEdit, view.name);
+    ShowCp932(ui_->mailAddressEdit, view.mailAddress);
+    ShowCp932(ui_->replyAddressEdit, view.replyAddress);
+    ShowCp932(ui_->popServerEdit, view.popServer);
+    ShowCp932(ui_->smtpServerEdit, view.smtpServer);
+    ui_->popBeforeSmtpCombo->setCurrentIndex(view.popBeforeSmtpIndex);
+    ShowCp932(ui_->popPortEdit, view.popPort);
+    ShowCp932(ui_->smtpPortEdit, view.smtpPort);
+    ShowCp932(ui_->accountEdit, view.account);
+    ShowCp932(ui_->passwordEdit, view.password);
+    ui_->keepServerCopyCombo->setCurrentIndex(view.serverCopyIndex);
+    ui_->addSignatureCombo->setCurrentIndex(view.signatureInsIndex);
+    ShowCp932(ui_->signatureEdit, view.signature);
+    ui_->insertQuoteCombo->setCurrentIndex(view.quoteIndex);
+    ShowCp932(ui_->checkIntervalEdit, view.checkInterval);
     return true;
 }
 
 bool MailSettingsDialog::StoreForUpdate() {
     MailInput input;
-    input.name = EnteredCp932(ui_->id1051);
-    input.mailAddress = EnteredCp932(ui_->id1054);
-    input.replyAddress = EnteredCp932(ui_->id1055);
-    input.popServer = EnteredCp932(ui_->id1056);
-    input.smtpServer = EnteredCp932(ui_->id1057);
-    input.popBeforeSmtpIndex = ui_->id1073->currentIndex();
-    input.popPort = EnteredCp932(ui_->id1010);
-    input.smtpPort = EnteredCp932(ui_->id1011);
-    input.account = EnteredCp932(ui_->id1008);
-    input.password = EnteredCp932(ui_->id1009);
-    input.serverCopyIndex = ui_->id1031->currentIndex();
-    input.signatureInsIndex = ui_->id1030->currentIndex();
-    input.signature = EnteredCp932(ui_->id1015);
-    input.quoteIndex = ui_->id1032->currentIndex();
-    input.checkInterval = EnteredCp932(ui_->id1012);
+    input.name = EnteredCp932(ui_->nameEdit);
+    input.mailAddress = EnteredCp932(ui_->mailAddressEdit);
+    input.replyAddress = EnteredCp932(ui_->replyAddressEdit);
+    input.popServer = EnteredCp932(ui_->popServerEdit);
+    input.smtpServer = EnteredCp932(ui_->smtpServerEdit);
+    input.popBeforeSmtpIndex = ui_->popBeforeSmtpCombo->currentIndex();
+    input.popPort = EnteredCp932(ui_->popPortEdit);
+    input.smtpPort = EnteredCp932(ui_->smtpPortEdit);
+    input.account = EnteredCp932(ui_->accountEdit);
+    input.password = EnteredCp932(ui_->passwordEdit);
+    input.serverCopyIndex = ui_->keepServerCopyCombo->currentIndex();
+    input.signatureInsIndex = ui_->addSignatureCombo->currentIndex();
+    input.signature = EnteredCp932(ui_->signatureEdit);
+    input.quoteIndex = ui_->insertQuoteCombo->currentIndex();
+    input.checkInterval = EnteredCp932(ui_->checkIntervalEdit);
     if (const auto failure = form_.Store(input)) {
         ShowFailure(*this, *failure);
         return false;

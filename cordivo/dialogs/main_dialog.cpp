@@ -2,6 +2,7 @@
 
 #include "common/qt/qt_text.h"
 #include "common/text/cp932.h"
+#include "common/ui/control_id.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "cordivo/dialogs/about_dialog.h"
@@ -34,33 +35,35 @@ CordivoMainDialog::CordivoMainDialog(CordivoRun& run, QWidget* parent)
 
     windowMenu()->addSeparator();
     auto* about = windowMenu()->addAction(ToQString(CordivoStrings().Text(kAboutMenuItem)));
-    about->setObjectName(QStringLiteral("id16"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setProperty(ui::kControlIdProperty, 16);
     connect(about, &QAction::triggered, this, &CordivoMainDialog::OpenAbout);
 
     // Each button runs its dialog; a button whose dialog is not part of this
     // program yet does nothing.
-    connect(ui_->id1000, &QPushButton::clicked, this, [this] {
+    connect(ui_->phoneBookButton, &QPushButton::clicked, this, [this] {
         PhoneBookDialog phoneBook(run_, this);
         RunFromMenu(phoneBook);
     });
-    connect(ui_->id1002, &QPushButton::clicked, this, [this] {
+    connect(ui_->wirelessSettingsButton, &QPushButton::clicked, this, [this] {
         WirelessSettingsDialog wireless(run_, this);
         RunFromMenu(wireless);
     });
-    connect(ui_->id1003, &QPushButton::clicked, this, [this] {
+    connect(ui_->mailSettingsButton, &QPushButton::clicked, this, [this] {
         MailSettingsDialog mail(run_, this);
         RunFromMenu(mail);
     });
-    connect(ui_->id1004, &QPushButton::clicked, this, [this] {
+    connect(ui_->operationSettingsButton, &QPushButton::clicked, this, [this] {
         OperationSettingsDialog operation(run_, this);
         RunFromMenu(operation);
     });
-    connect(ui_->id1007, &QPushButton::clicked, this, &CordivoMainDialog::OpenProgramUpdate);
-    connect(ui_->id1009, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);
-    connect(ui_->id1006, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
-    connect(ui_->id2, &QPushButton::clicked, this, &CordivoMainDialog::reject);
-    ui_->id1005->hide();
-    ui_->id1006->hide();
+    connect(ui_->programUpdateButton, &QPushButton::clicked, this,
+            &CordivoMainDialog::OpenProgramUpdate);
+    connect(ui_->saveUpdateButton, &QPushButton::clicked, this, &CordivoMainDialog::OpenSaveUpdate);
+    connect(ui_->versionButton, &QPushButton::clicked, this, &CordivoMainDialog::OpenAbout);
+    connect(ui_->backButton, &QPushButton::clicked, this, &CordivoMainDialog::reject);
+    ui_->environmentSettingsButton->hide();
+    ui_->versionButton->hide();
     EnableButtons(false);
 
     ProcessingDialog::SetMainWindow(this);
@@ -79,7 +82,8 @@ CordivoMainDialog::~CordivoMainDialog() {
 
 void CordivoMainDialog::EnableButtons(bool enabled) {
     for (QPushButton* button :
-         {ui_->id1000, ui_->id1002, ui_->id1003, ui_->id1004, ui_->id1007, ui_->id1009}) {
+         {ui_->phoneBookButton, ui_->wirelessSettingsButton, ui_->mailSettingsButton,
+          ui_->operationSettingsButton, ui_->programUpdateButton, ui_->saveUpdateButton}) {
         button->setEnabled(enabled);
     }
 }

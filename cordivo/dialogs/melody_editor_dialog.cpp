@@ -11,43 +11,42 @@
 
 namespace kit {
 
-MelodyEditorDialog::MelodyEditorDialog(MelodyEditorForm& form,
-                                       std::filesystem::path programFolder,
+MelodyEditorDialog::MelodyEditorDialog(MelodyEditorForm& form, std::filesystem::path programFolder,
                                        QWidget* parent)
     : KitDialog(parent), ui_(std::make_unique<Ui::MelodyEditorDialog>()), form_(form),
       programFolder_(std::move(programFolder)) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui_->id1044->setColumnWidth(0, kMelodyNameColumnWidth);
-    ui_->id1044->setColumnWidth(1, kMelodySizeColumnWidth);
-    ui_->id1044->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    ui_->melodyFileList->setColumnWidth(0, kMelodyNameColumnWidth);
+    ui_->melodyFileList->setColumnWidth(1, kMelodySizeColumnWidth);
+    ui_->melodyFileList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     FillList();
-    connect(ui_->id1048, &QPushButton::clicked, this, &MelodyEditorDialog::AddFile);
-    connect(ui_->id1049, &QPushButton::clicked, this, &MelodyEditorDialog::DeleteFile);
-    connect(ui_->id5, &QPushButton::clicked, this, &MelodyEditorDialog::RenameFile);
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->addFileButton, &QPushButton::clicked, this, &MelodyEditorDialog::AddFile);
+    connect(ui_->deleteFileButton, &QPushButton::clicked, this, &MelodyEditorDialog::DeleteFile);
+    connect(ui_->renameFileButton, &QPushButton::clicked, this, &MelodyEditorDialog::RenameFile);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 MelodyEditorDialog::~MelodyEditorDialog() = default;
 
 void MelodyEditorDialog::FillList() {
-    ui_->id1044->clear();
+    ui_->melodyFileList->clear();
     for (const MelodyWorkFile& file : form_.files()) {
         auto* item = new QTreeWidgetItem(
             {ToQString(file.name), QString::number(static_cast<qulonglong>(file.size))});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        ui_->id1044->addTopLevelItem(item);
+        ui_->melodyFileList->addTopLevelItem(item);
     }
-    ui_->id1048->setEnabled(form_.CanAdd());
+    ui_->addFileButton->setEnabled(form_.CanAdd());
 }
 
 std::optional<int> MelodyEditorDialog::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = ui_->id1044->selectedItems();
+    const QList<QTreeWidgetItem*> selected = ui_->melodyFileList->selectedItems();
     if (selected.isEmpty()) {
         return std::nullopt;
     }
-    return ui_->id1044->indexOfTopLevelItem(selected.front());
+    return ui_->melodyFileList->indexOfTopLevelItem(selected.front());
 }
 
 void MelodyEditorDialog::AddFile() {

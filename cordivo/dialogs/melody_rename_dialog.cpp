@@ -13,19 +13,19 @@ MelodyRenameDialog::MelodyRenameDialog(const std::string& oldName, QWidget* pare
     : KitDialog(parent), ui_(std::make_unique<Ui::MelodyRenameDialog>()), oldName_(oldName) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui::LimitTyping(*ui_->id1078, kMelodyNameLimit);
-    ui_->id1077->setText(ToQString(oldName));
-    connect(ui_->id1, &QPushButton::clicked, this, &MelodyRenameDialog::Confirm);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::LimitTyping(*ui_->newNameEdit, kMelodyNameLimit);
+    ui_->oldNameEdit->setText(ToQString(oldName));
+    connect(ui_->okButton, &QPushButton::clicked, this, &MelodyRenameDialog::Confirm);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 MelodyRenameDialog::~MelodyRenameDialog() = default;
 
 void MelodyRenameDialog::Confirm() {
-    const std::string entered = ToCp932ForCheck(ui_->id1078->text());
+    const std::string entered = ToCp932ForCheck(ui_->newNameEdit->text());
     if (CheckRename(oldName_, entered) == RenameCheck::Invalid) {
         ui::ShowStop(this, Sjis(kMelodyNameInvalidText));
-        ui_->id1078->setFocus();
+        ui_->newNameEdit->setFocus();
         return;
     }
     newName_ = entered;

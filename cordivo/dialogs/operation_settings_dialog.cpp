@@ -24,17 +24,19 @@ OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* paren
       ui_(std::make_unique<Ui::OperationSettingsDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui::LimitTyping(*ui_->id1068, kLockNumberLimit);
-    ui::LimitTyping(*ui_->id1070, kTenNumberLimit);
+    ui::LimitTyping(*ui_->lockNumberEdit, kLockNumberLimit);
+    ui::LimitTyping(*ui_->tenNumberEdit, kTenNumberLimit);
     FillMelodyLists();
     // Only the melodies fetched now are to be in MelodyFolder. A folder that
     // cannot be emptied shows as a failed fetch.
     if (const auto& melodies = this->run().session->folders.melodyFolder; !melodies.empty()) {
         MakeEmptyFolder(melodies);
     }
-    connect(ui_->id1030, &QPushButton::clicked, this, &OperationSettingsDialog::EditMelodies);
-    connect(ui_->id1066, &QPushButton::clicked, this, &OperationSettingsDialog::UpdateWithMelodies);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->editMelodyFilesButton, &QPushButton::clicked, this,
+            &OperationSettingsDialog::EditMelodies);
+    connect(ui_->updateButton, &QPushButton::clicked, this,
+            &OperationSettingsDialog::UpdateWithMelodies);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 OperationSettingsDialog::~OperationSettingsDialog() = default;
@@ -56,7 +58,7 @@ bool OperationSettingsDialog::ShowFetchedData() {
 }
 
 void OperationSettingsDialog::FillMelodyLists() {
-    for (QComboBox* list : {ui_->id1022, ui_->id1025}) {
+    for (QComboBox* list : {ui_->ringMelodyCombo, ui_->mailMelodyCombo}) {
         list->clear();
         for (const std::string& entry : form_.MelodyEntries()) {
             list->addItem(ToQString(entry));
@@ -65,38 +67,38 @@ void OperationSettingsDialog::FillMelodyLists() {
 }
 
 void OperationSettingsDialog::ShowControls(const OperationControls& c) {
-    ui_->id1018->setCurrentIndex(c.mannerRingVolume);
-    ui_->id1024->setCurrentIndex(c.mannerMailVolume);
-    ui_->id1021->setCurrentIndex(c.mannerVibrator);
-    ui_->id1019->setCurrentIndex(c.ringSound);
-    ui_->id1031->setCurrentIndex(c.mailSound);
-    ui_->id1022->setCurrentIndex(c.ringMelody);
-    ui_->id1025->setCurrentIndex(c.mailMelody);
-    ui_->id1017->setCurrentIndex(c.ringVibrator);
-    ui_->id1020->setCurrentIndex(c.mailVibrator);
-    ShowCp932(ui_->id1068, c.lockNumber);
-    ui_->id1069->setCurrentIndex(c.powerSave);
-    ui_->id1027->setCurrentIndex(c.quickMode);
-    ui_->id1026->setCurrentIndex(c.keyTouch);
-    ShowCp932(ui_->id1070, c.tenNumber);
+    ui_->mannerRingVolumeCombo->setCurrentIndex(c.mannerRingVolume);
+    ui_->mannerMailVolumeCombo->setCurrentIndex(c.mannerMailVolume);
+    ui_->mannerVibratorCombo->setCurrentIndex(c.mannerVibrator);
+    ui_->ringSoundCombo->setCurrentIndex(c.ringSound);
+    ui_->mailSoundCombo->setCurrentIndex(c.mailSound);
+    ui_->ringMelodyCombo->setCurrentIndex(c.ringMelody);
+    ui_->mailMelodyCombo->setCurrentIndex(c.mailMelody);
+    ui_->ringVibratorCombo->setCurrentIndex(c.ringVibrator);
+    ui_->mailVibratorCombo->setCurrentIndex(c.mailVibrator);
+    ShowCp932(ui_->lockNumberEdit, c.lockNumber);
+    ui_->powerSaveCombo->setCurrentIndex(c.powerSave);
+    ui_->quickModeCombo->setCurrentIndex(c.quickMode);
+    ui_->keyTouchToneCombo->setCurrentIndex(c.keyTouch);
+    ShowCp932(ui_->tenNumberEdit, c.tenNumber);
 }
 
 OperationControls OperationSettingsDialog::ReadControls() const {
     OperationControls c;
-    c.mannerRingVolume = ui_->id1018->currentIndex();
-    c.mannerMailVolume = ui_->id1024->currentIndex();
-    c.mannerVibrator = ui_->id1021->currentIndex();
-    c.ringSound = ui_->id1019->currentIndex();
-    c.mailSound = ui_->id1031->currentIndex();
-    c.ringMelody = ui_->id1022->currentIndex();
-    c.mailMelody = ui_->id1025->currentIndex();
-    c.ringVibrator = ui_->id1017->currentIndex();
-    c.mailVibrator = ui_->id1020->currentIndex();
-    c.lockNumber = EnteredCp932(ui_->id1068);
-    c.powerSave = ui_->id1069->currentIndex();
-    c.quickMode = ui_->id1027->currentIndex();
-    c.keyTouch = ui_->id1026->currentIndex();
-    c.tenNumber = EnteredCp932(ui_->id1070);
+    c.mannerRingVolume = ui_->mannerRingVolumeCombo->currentIndex();
+    c.mannerMailVolume = ui_->mannerMailVolumeCombo->currentIndex();
+    c.mannerVibrator = ui_->mannerVibratorCombo->currentIndex();
+    c.ringSound = ui_->ringSoundCombo->currentIndex();
+    c.mailSound = ui_->mailSoundCombo->currentIndex();
+    c.ringMelody = ui_->ringMelodyCombo->currentIndex();
+    c.mailMelody = ui_->mailMelodyCombo->currentIndex();
+    c.ringVibrator = ui_->ringVibratorCombo->currentIndex();
+    c.mailVibrator = ui_->mailVibratorCombo->currentIndex();
+    c.lockNumber = EnteredCp932(ui_->lockNumberEdit);
+    c.powerSave = ui_->powerSaveCombo->currentIndex();
+    c.quickMode = ui_->quickModeCombo->currentIndex();
+    c.keyTouch = ui_->keyTouchToneCombo->currentIndex();
+    c.tenNumber = EnteredCp932(ui_->tenNumberEdit);
     return c;
 }
 
@@ -143,8 +145,8 @@ void OperationSettingsDialog::EditMelodies() {
     }
     const OperationControls kept = form_.ReplaceMelodies(*applied, ReadControls());
     FillMelodyLists();
-    ui_->id1022->setCurrentIndex(kept.ringMelody);
-    ui_->id1025->setCurrentIndex(kept.mailMelody);
+    ui_->ringMelodyCombo->setCurrentIndex(kept.ringMelody);
+    ui_->mailMelodyCombo->setCurrentIndex(kept.mailMelody);
 }
 
 } // namespace kit

@@ -46,26 +46,26 @@ PhoneBookDialog::PhoneBookDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::PhoneBookDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui::LimitTyping(*ui_->id1038, kBookFileNameLimit);
-    QHeaderView* header = ui_->id1021->header();
+    ui::LimitTyping(*ui_->fileNameEdit, kBookFileNameLimit);
+    QHeaderView* header = ui_->phoneBookList->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
-    ui_->id1021->viewport()->installEventFilter(this);
+    ui_->phoneBookList->viewport()->installEventFilter(this);
     FillList();
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         form_.ClickColumn(column);
         FillList();
     });
-    connect(ui_->id1039, &QPushButton::clicked, this, &PhoneBookDialog::AddEntry);
-    connect(ui_->id1040, &QPushButton::clicked, this, &PhoneBookDialog::EditEntry);
-    connect(ui_->id1041, &QPushButton::clicked, this, &PhoneBookDialog::DeleteEntry);
-    connect(ui_->id1037, &QPushButton::clicked, this, &PhoneBookDialog::ChooseFile);
-    connect(ui_->id1035, &QPushButton::clicked, this, &PhoneBookDialog::Import);
-    connect(ui_->id1036, &QPushButton::clicked, this, &PhoneBookDialog::Export);
-    connect(ui_->id1029, &QPushButton::clicked, this, &SettingsDialog::Update);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->newEntryButton, &QPushButton::clicked, this, &PhoneBookDialog::AddEntry);
+    connect(ui_->editEntryButton, &QPushButton::clicked, this, &PhoneBookDialog::EditEntry);
+    connect(ui_->deleteEntryButton, &QPushButton::clicked, this, &PhoneBookDialog::DeleteEntry);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &PhoneBookDialog::ChooseFile);
+    connect(ui_->importButton, &QPushButton::clicked, this, &PhoneBookDialog::Import);
+    connect(ui_->exportButton, &QPushButton::clicked, this, &PhoneBookDialog::Export);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &SettingsDialog::Update);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PhoneBookDialog::~PhoneBookDialog() = default;
@@ -90,7 +90,7 @@ bool PhoneBookDialog::StoreForUpdate() {
 }
 
 void PhoneBookDialog::FillList(std::optional<int> selectSlot) {
-    QTreeWidget* list = ui_->id1021;
+    QTreeWidget* list = ui_->phoneBookList;
     list->clear();
     const auto headers = form_.Headers();
     QStringList labels;
@@ -110,7 +110,7 @@ void PhoneBookDialog::FillList(std::optional<int> selectSlot) {
         items << new QTreeWidgetItem(texts);
     }
     list->addTopLevelItems(items);
-    ui_->id1039->setEnabled(form_.CanAdd());
+    ui_->newEntryButton->setEnabled(form_.CanAdd());
     if (selectSlot) {
         const auto& rows = form_.rows();
         const auto found = std::find(rows.begin(), rows.end(), *selectSlot);
@@ -123,11 +123,11 @@ void PhoneBookDialog::FillList(std::optional<int> selectSlot) {
 }
 
 std::optional<int> PhoneBookDialog::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = ui_->id1021->selectedItems();
+    const QList<QTreeWidgetItem*> selected = ui_->phoneBookList->selectedItems();
     if (selected.isEmpty()) {
         return std::nullopt;
     }
-    return ui_->id1021->indexOfTopLevelItem(selected.front());
+    return ui_->phoneBookList->indexOfTopLevelItem(selected.front());
 }
 
 void PhoneBookDialog::EditSlot(int slot) {
@@ -165,13 +165,13 @@ void PhoneBookDialog::DeleteEntry() {
 }
 
 bool PhoneBookDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->id1021->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == ui_->phoneBookList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* click = static_cast<QMouseEvent*>(event);
         const auto held =
             click->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        QTreeWidgetItem* row = ui_->id1021->itemAt(click->position().toPoint());
+        QTreeWidgetItem* row = ui_->phoneBookList->itemAt(click->position().toPoint());
         if (held == Qt::NoModifier && row != nullptr) {
-            ui_->id1021->setCurrentItem(row);
+            ui_->phoneBookList->setCurrentItem(row);
             EditEntry();
         }
         return true;
@@ -192,11 +192,11 @@ void PhoneBookDialog::ChooseFile() {
         ui::ShowStop(this, Sjis(kBookNotABookFileText));
         return;
     }
-    ui_->id1038->setText(chosen);
+    ui_->fileNameEdit->setText(chosen);
 }
 
 std::optional<QString> PhoneBookDialog::CheckedFileName() {
-    const QString name = ui_->id1038->text();
+    const QString name = ui_->fileNameEdit->text();
     if (!IsPhoneBookFileName(ToCp932(name))) {
         ui::ShowStop(this, Sjis(kBookBadFileNameText));
         return std::nullopt;

@@ -13,25 +13,26 @@ PhoneBookEntryDialog::PhoneBookEntryDialog(const std::string& memoryNumber,
     : KitDialog(parent), ui_(std::make_unique<Ui::PhoneBookEntryDialog>()), loaded_(texts) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui::LimitTyping(*ui_->id1075, kEntryNameLimit);
-    ui::LimitTyping(*ui_->id1076, kEntryReadingLimit);
-    ui::LimitTyping(*ui_->id1004, kEntryMailLimit);
-    ui::LimitTyping(*ui_->id1005, kEntryTelNumberLimit);
-    ui_->id1074->setText(ToQString(memoryNumber));
-    ShowCp932(ui_->id1075, texts.name);
-    ShowCp932(ui_->id1076, texts.reading);
-    ShowCp932(ui_->id1004, texts.mail);
-    ShowCp932(ui_->id1005, texts.telNumber);
-    ui_->id1075->setFocus();
-    connect(ui_->id1034, &QPushButton::clicked, this, &PhoneBookEntryDialog::Register);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::LimitTyping(*ui_->nameEdit, kEntryNameLimit);
+    ui::LimitTyping(*ui_->readingEdit, kEntryReadingLimit);
+    ui::LimitTyping(*ui_->mailAddressEdit, kEntryMailLimit);
+    ui::LimitTyping(*ui_->phoneNumberEdit, kEntryTelNumberLimit);
+    ui_->memoryNumberEdit->setText(ToQString(memoryNumber));
+    ShowCp932(ui_->nameEdit, texts.name);
+    ShowCp932(ui_->readingEdit, texts.reading);
+    ShowCp932(ui_->mailAddressEdit, texts.mail);
+    ShowCp932(ui_->phoneNumberEdit, texts.telNumber);
+    ui_->nameEdit->setFocus();
+    connect(ui_->registerButton, &QPushButton::clicked, this, &PhoneBookEntryDialog::Register);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PhoneBookEntryDialog::~PhoneBookEntryDialog() = default;
 
 void PhoneBookEntryDialog::Register() {
-    const PhoneBookEntryTexts entered{EnteredCp932(ui_->id1075), EnteredCp932(ui_->id1076),
-                                      EnteredCp932(ui_->id1004), EnteredCp932(ui_->id1005)};
+    const PhoneBookEntryTexts entered{EnteredCp932(ui_->nameEdit), EnteredCp932(ui_->readingEdit),
+                                      EnteredCp932(ui_->mailAddressEdit),
+                                      EnteredCp932(ui_->phoneNumberEdit)};
     if (const auto failure = CheckPhoneBookEntry(entered, loaded_)) {
         ShowFailure(*this, *failure);
         return;

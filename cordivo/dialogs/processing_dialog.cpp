@@ -48,9 +48,9 @@ ProcessingDialog::ProcessingDialog(std::string_view cp932Text)
     : KitDialog(nullptr), ui_(std::make_unique<Ui::ProcessingDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui_->idText->setText(ToQString(cp932Text));
-    ui_->idProgress->setRange(0, 10);
-    ui_->idProgress->setValue(0);
+    ui_->messageLabel->setText(ToQString(cp932Text));
+    ui_->progressBar->setRange(0, 10);
+    ui_->progressBar->setValue(0);
     connect(&timer_, &QTimer::timeout, this, &ProcessingDialog::Step);
     timer_.start(200);
 }
@@ -58,7 +58,7 @@ ProcessingDialog::ProcessingDialog(std::string_view cp932Text)
 ProcessingDialog::~ProcessingDialog() = default;
 
 QString ProcessingDialog::text() const {
-    return ui_->idText->text();
+    return ui_->messageLabel->text();
 }
 
 void ProcessingDialog::closeEvent(QCloseEvent* event) {
@@ -67,7 +67,7 @@ void ProcessingDialog::closeEvent(QCloseEvent* event) {
 
 void ProcessingDialog::Step() {
     counter_ = counter_ >= 10 ? 0 : counter_ + 1;
-    ui_->idProgress->setValue(counter_);
+    ui_->progressBar->setValue(counter_);
 }
 
 } // namespace kit

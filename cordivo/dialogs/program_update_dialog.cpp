@@ -19,10 +19,10 @@ ProgramUpdateDialog::ProgramUpdateDialog(CordivoRun& run, QWidget* parent)
     : KitDialog(parent), ui_(std::make_unique<Ui::ProgramUpdateDialog>()), run_(run) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui_->id1066->setEnabled(false);
-    connect(ui_->id1018, &QPushButton::clicked, this, &ProgramUpdateDialog::ChooseFile);
-    connect(ui_->id1066, &QPushButton::clicked, this, &ProgramUpdateDialog::Update);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->updateButton->setEnabled(false);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &ProgramUpdateDialog::ChooseFile);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &ProgramUpdateDialog::Update);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     run_.router->SetCurrentResultWindow(this);
     if (run_.commandLine.automatic()) {
@@ -61,8 +61,8 @@ void ProgramUpdateDialog::ChooseFile() {
     list.names[0] = *name;
     list.paths[0] = path;
     list.count = 1;
-    ui_->id1072->setText(ToQString(*name));
-    ui_->id1066->setEnabled(true);
+    ui_->fileNameEdit->setText(ToQString(*name));
+    ui_->updateButton->setEnabled(true);
 }
 
 void ProgramUpdateDialog::Update() {

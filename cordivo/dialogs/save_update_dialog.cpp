@@ -32,10 +32,10 @@ SaveUpdateDialog::SaveUpdateDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, kUpdateExchange, parent), ui_(std::make_unique<Ui::SaveUpdateDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    connect(ui_->id4, &QPushButton::clicked, this, &SaveUpdateDialog::Save);
-    connect(ui_->id1046, &QPushButton::clicked, this, &SaveUpdateDialog::ChooseFolder);
-    connect(ui_->id3, &QPushButton::clicked, this, &SaveUpdateDialog::StartUpdate);
-    connect(ui_->id2, &QPushButton::clicked, this, &SaveUpdateDialog::reject);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &SaveUpdateDialog::Save);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &SaveUpdateDialog::ChooseFolder);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &SaveUpdateDialog::StartUpdate);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &SaveUpdateDialog::reject);
     if (run.commandLine.automatic()) {
         setWindowState(Qt::WindowMinimized);
     }
@@ -96,9 +96,9 @@ void SaveUpdateDialog::ChooseFolder() {
 bool SaveUpdateDialog::TakeFolder(const std::filesystem::path& folder) {
     SavedFolderCheck check = CheckSavedFolder(folder);
     setup_ = std::move(check.setup);
-    ui_->id1047->setText(setup_ ? QDir::toNativeSeparators(ToQString(setup_->folder / ""))
-                                : QString());
-    ui_->id3->setEnabled(setup_.has_value());
+    ui_->folderEdit->setText(setup_ ? QDir::toNativeSeparators(ToQString(setup_->folder / ""))
+                                    : QString());
+    ui_->updateButton->setEnabled(setup_.has_value());
     if (!setup_) {
         Failed(std::move(check.message));
     }

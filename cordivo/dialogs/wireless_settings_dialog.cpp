@@ -28,24 +28,28 @@ WirelessSettingsDialog::WirelessSettingsDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, kExchange, parent), ui_(std::make_unique<Ui::WirelessSettingsDialog>()) {
     ui_->setupUi(this);
     FinishTemplate();
-    ui::LimitTyping(*ui_->id1060, kSsidLimit);
-    ui::LimitTyping(*ui_->id1061, kKeyLimit);
-    for (QLineEdit* address : {ui_->id1008, ui_->id1009, ui_->id1010, ui_->id1062}) {
+    ui::LimitTyping(*ui_->ssidEdit, kSsidLimit);
+    ui::LimitTyping(*ui_->encryptionKeyEdit, kKeyLimit);
+    for (QLineEdit* address : {ui_->ipAddressEdit, ui_->subnetMaskEdit, ui_->defaultGateway1Edit,
+                               ui_->defaultGateway2Edit}) {
         ui::LimitTyping(*address, kAddressLimit);
     }
-    ui::LimitTyping(*ui_->id1004, kPortLimit);
+    ui::LimitTyping(*ui_->portEdit, kPortLimit);
 
-    connect(ui_->id1058, &QComboBox::currentIndexChanged, this,
+    connect(ui_->profileCombo, &QComboBox::currentIndexChanged, this,
             &WirelessSettingsDialog::ShowProfile);
-    connect(ui_->id1059, &QComboBox::currentIndexChanged, this, &WirelessSettingsDialog::LockKey);
-    connect(ui_->id1038, &QComboBox::currentIndexChanged, this,
+    connect(ui_->encryptionTypeCombo, &QComboBox::currentIndexChanged, this,
+            &WirelessSettingsDialog::LockKey);
+    connect(ui_->dhcpCombo, &QComboBox::currentIndexChanged, this,
             &WirelessSettingsDialog::LockAddresses);
-    connect(ui_->id1063, &QPushButton::clicked, this, &WirelessSettingsDialog::Register);
-    connect(ui_->id1064, &QPushButton::clicked, this, &WirelessSettingsDialog::Delete);
-    connect(ui_->id1043, &QPushButton::clicked, this, &WirelessSettingsDialog::ChooseSaveFile);
-    connect(ui_->id1041, &QPushButton::clicked, this, &WirelessSettingsDialog::Convert);
-    connect(ui_->id1066, &QPushButton::clicked, this, &SettingsDialog::Update);
-    connect(ui_->id1067, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->registerProfileButton, &QPushButton::clicked, this,
+            &WirelessSettingsDialog::Register);
+    connect(ui_->deleteProfileButton, &QPushButton::clicked, this, &WirelessSettingsDialog::Delete);
+    connect(ui_->browseImportFileButton, &QPushButton::clicked, this,
+            &WirelessSettingsDialog::ChooseSaveFile);
+    connect(ui_->convertButton, &QPushButton::clicked, this, &WirelessSettingsDialog::Convert);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &SettingsDialog::Update);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 WirelessSettingsDialog::~WirelessSettingsDialog() = default;
@@ -59,8 +63,8 @@ bool WirelessSettingsDialog::ShowFetchedData() {
 
     FillProfileList();
     {
-        const QSignalBlocker block(ui_->id1058);
-        ui_->id1058->setCurrentIndex(0);
+        const QSignalBlocker block(ui_->profileCombo);
+        ui_->profileCombo->setCurrentIndex(0);
     }
     ShowProfile(0);
 
@@ -70,73 +74,75 @@ bool WirelessSettingsDialog::ShowFetchedData() {
             box->setChecked(general.channels[i]);
         }
     }
-    ui_->id1065->setCurrentIndex(general.dataRateIndex);
-    ShowCp932(ui_->id1004, general.port);
-    ui_->id1005->setText(ToQString(general.identifier));
-    ui_->id1042->clear();
-    ui_->id1044->clear();
-    ui_->id1045->clear();
+    ui_->dataRateCombo->setCurrentIndex(general.dataRateIndex);
+    ShowCp932(ui_->portEdit, general.port);
+    ui_->handsetMacEdit->setText(ToQString(general.identifier));
+    ui_->importFileEdit->clear();
+    ui_->importMacEdit->clear();
+    ui_->importSsidEdit->clear();
     return true;
 }
 
 int WirelessSettingsDialog::SelectedProfile() const {
-    return ui_->id1058->currentIndex();
+    return ui_->profileCombo->currentIndex();
 }
 
 // Rebuilt with the same entry selected, without showing the profile again.
 void WirelessSettingsDialog::FillProfileList() {
-    const QSignalBlocker block(ui_->id1058);
+    const QSignalBlocker block(ui_->profileCombo);
     const int selected = SelectedProfile();
-    ui_->id1058->clear();
+    ui_->profileCombo->clear();
     for (const std::string& entry : form_.ProfileList()) {
-        ui_->id1058->addItem(ToQString(entry));
+        ui_->profileCombo->addItem(ToQString(entry));
     }
-    ui_->id1058->setCurrentIndex(selected < 0 ? 0 : selected);
+    ui_->profileCombo->setCurrentIndex(selected < 0 ? 0 : selected);
 }
 
 // Edits of the profile shown before that were not stored are dropped.
 void WirelessSettingsDialog::ShowProfile(int index) {
     const WirelessProfileView view = form_.Profile(index);
-    ShowCp932(ui_->id1060, view.ssid);
+    ShowCp932(ui_->ssidEdit, view.ssid);
     {
-        const QSignalBlocker blockType(ui_->id1059);
-        const QSignalBlocker blockDhcp(ui_->id1038);
-        ui_->id1059->setCurrentIndex(view.encryptionIndex);
-        ui_->id1038->setCurrentIndex(view.dhcpIndex);
+        const QSignalBlocker blockType(ui_->encryptionTypeCombo);
+        const QSignalBlocker blockDhcp(ui_->dhcpCombo);
+        ui_->encryptionTypeCombo->setCurrentIndex(view.encryptionIndex);
+        ui_->dhcpCombo->setCurrentIndex(view.dhcpIndex);
     }
-    ShowCp932(ui_->id1061, view.key);
+    ShowCp932(ui_->encryptionKeyEdit, view.key);
     LockKey();
     LockAddresses();
-    QLineEdit* const addresses[] = {ui_->id1008, ui_->id1009, ui_->id1010,
-                                    ui_->id1062, ui_->id1011, ui_->id1068};
+    QLineEdit* const addresses[] = {ui_->ipAddressEdit,       ui_->subnetMaskEdit,
+                                    ui_->defaultGateway1Edit, ui_->defaultGateway2Edit,
+                                    ui_->primaryDnsEdit,      ui_->secondaryDnsEdit};
     for (std::size_t i = 0; i < view.addresses.size(); ++i) {
         ShowCp932(addresses[i], view.addresses[i]);
     }
 }
 
 void WirelessSettingsDialog::LockKey() {
-    const bool editable = KeyEditable(ui_->id1059->currentIndex());
+    const bool editable = KeyEditable(ui_->encryptionTypeCombo->currentIndex());
     if (!editable) {
-        ui_->id1061->clear();
+        ui_->encryptionKeyEdit->clear();
     }
-    ui_->id1061->setReadOnly(!editable);
+    ui_->encryptionKeyEdit->setReadOnly(!editable);
 }
 
 void WirelessSettingsDialog::LockAddresses() {
-    const bool editable = FixedAddressesEditable(ui_->id1038->currentIndex());
-    for (QLineEdit* address : {ui_->id1008, ui_->id1009, ui_->id1010}) {
+    const bool editable = FixedAddressesEditable(ui_->dhcpCombo->currentIndex());
+    for (QLineEdit* address : {ui_->ipAddressEdit, ui_->subnetMaskEdit, ui_->defaultGateway1Edit}) {
         address->setReadOnly(!editable);
     }
 }
 
 bool WirelessSettingsDialog::StoreShownProfile() {
     WirelessProfileInput input;
-    input.ssid = EnteredCp932(ui_->id1060);
-    input.encryptionIndex = ui_->id1059->currentIndex();
-    input.key = EnteredCp932(ui_->id1061);
-    input.dhcpIndex = ui_->id1038->currentIndex();
-    QLineEdit* const addresses[] = {ui_->id1008, ui_->id1009, ui_->id1010,
-                                    ui_->id1062, ui_->id1011, ui_->id1068};
+    input.ssid = EnteredCp932(ui_->ssidEdit);
+    input.encryptionIndex = ui_->encryptionTypeCombo->currentIndex();
+    input.key = EnteredCp932(ui_->encryptionKeyEdit);
+    input.dhcpIndex = ui_->dhcpCombo->currentIndex();
+    QLineEdit* const addresses[] = {ui_->ipAddressEdit,       ui_->subnetMaskEdit,
+                                    ui_->defaultGateway1Edit, ui_->defaultGateway2Edit,
+                                    ui_->primaryDnsEdit,      ui_->secondaryDnsEdit};
     for (std::size_t i = 0; i < input.addresses.size(); ++i) {
         input.addresses[i] = EnteredCp932(addresses[i]);
     }
@@ -165,8 +171,8 @@ bool WirelessSettingsDialog::StoreForUpdate() {
     }
     FillProfileList();
     WirelessGeneralInput input;
-    input.port = EnteredCp932(ui_->id1004);
-    input.dataRateIndex = ui_->id1065->currentIndex();
+    input.port = EnteredCp932(ui_->portEdit);
+    input.dataRateIndex = ui_->dataRateCombo->currentIndex();
     for (std::size_t i = 0; i < kWirelessChannelBoxes.size(); ++i) {
         const auto* box = qobject_cast<QCheckBox*>(ControlById(*this, kWirelessChannelBoxes[i]));
         input.channels[i] = box != nullptr && box->isChecked();
@@ -198,10 +204,10 @@ void WirelessSettingsDialog::ChooseSaveFile() {
         return;
     }
     import_ = std::get<WirelessImport>(std::move(imported));
-    ui_->id1042->setText(ToQString(import_->fileName));
-    ui_->id1044->setText(ToQString(import_->mac));
-    ui_->id1045->setText(ToQString(import_->settings.ssid));
-    ui_->id1041->setEnabled(true);
+    ui_->importFileEdit->setText(ToQString(import_->fileName));
+    ui_->importMacEdit->setText(ToQString(import_->mac));
+    ui_->importSsidEdit->setText(ToQString(import_->settings.ssid));
+    ui_->convertButton->setEnabled(true);
 }
 
 // Only SSID, type and key change on screen; the other controls keep what
@@ -212,12 +218,12 @@ void WirelessSettingsDialog::Convert() {
     }
     const WirelessProfileView view = form_.Convert(SelectedProfile(), import_->settings);
     FillProfileList();
-    ShowCp932(ui_->id1060, view.ssid);
+    ShowCp932(ui_->ssidEdit, view.ssid);
     {
-        const QSignalBlocker block(ui_->id1059);
-        ui_->id1059->setCurrentIndex(view.encryptionIndex);
+        const QSignalBlocker block(ui_->encryptionTypeCombo);
+        ui_->encryptionTypeCombo->setCurrentIndex(view.encryptionIndex);
     }
-    ShowCp932(ui_->id1061, view.key);
+    ShowCp932(ui_->encryptionKeyEdit, view.key);
     LockKey();
 }
 

@@ -8,12 +8,12 @@ namespace skyvane {
 AboutDialog::AboutDialog(QWidget* parent)
     : KitDialog(parent), ui_(std::make_unique<Ui::AboutDialog>()) {
     ui_->setupUi(this);
-    ui_->id137->setPixmap(AboutPicture());
+    ui_->pictureLabel->setPixmap(AboutPicture());
     ui_->versionText->setText(QStringLiteral("Skyvane Version " SKYVANE_VERSION));
     setWindowIcon(ProgramIcon());
     FinishTemplate();
-    PressButtonsWithEnter(ui_->id1);
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    PressButtonsWithEnter(ui_->okButton);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 AboutDialog::~AboutDialog() = default;

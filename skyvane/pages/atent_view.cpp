@@ -11,9 +11,9 @@ namespace skyvane {
 CAtEntView::CAtEntView(PageHost& host, QWidget* parent)
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::AtEntView>()) {
     ui_->setupUi(this);
-    SetUpDeviceList(*ui_->id1035, *ui_->id1036, kDefaultColumnMask);
-    connect(ui_->id1034, &QPushButton::clicked, this, &CAtEntView::AutoRegister);
-    connect(ui_->id1037, &QPushButton::clicked, this, &CAtEntView::AddAcl);
+    SetUpDeviceList(*ui_->deviceList, *ui_->searchButton, kDefaultColumnMask);
+    connect(ui_->autoRegisterButton, &QPushButton::clicked, this, &CAtEntView::AutoRegister);
+    connect(ui_->aclAutoAddButton, &QPushButton::clicked, this, &CAtEntView::AddAcl);
 }
 
 CAtEntView::~CAtEntView() = default;
@@ -21,13 +21,13 @@ CAtEntView::~CAtEntView() = default;
 // Automatic registration is one request; an ACL batch runs as many access
 // points at once as the other batches.
 void CAtEntView::AutoRegister() {
-    StartBatch(ui_->id1034, BatchQueue(AutoRegisterFailureStops), QueueAutoRegister,
+    StartBatch(ui_->autoRegisterButton, BatchQueue(AutoRegisterFailureStops), QueueAutoRegister,
                msg::kAutoRegistering);
 }
 
 void CAtEntView::AddAcl() {
-    StartBatch(ui_->id1037, BatchQueue(AclFailureStops, Host().BatchWidth()), QueueAclAddition,
-               msg::kAddingAcl);
+    StartBatch(ui_->aclAutoAddButton, BatchQueue(AclFailureStops, Host().BatchWidth()),
+               QueueAclAddition, msg::kAddingAcl);
 }
 
 void CAtEntView::StartBatch(QPushButton* button, BatchQueue batch,

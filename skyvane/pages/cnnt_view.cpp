@@ -22,13 +22,13 @@ namespace skyvane {
 CCnntView::CCnntView(PageHost& host, QWidget* parent)
     : SkyvanePage(host, parent), ui_(std::make_unique<Ui::CnntView>()) {
     ui_->setupUi(this);
-    BlockClipboardKeys(*ui_->id1032); // the diagram is copied only through the edit menu
+    BlockClipboardKeys(*ui_->diagramEdit); // the diagram is copied only through the edit menu
     QFont fixed(kit::FixedPitchJapaneseFamily());
     fixed.setStyleHint(QFont::TypeWriter);
-    ui_->id1032->setFont(fixed);
-    ui_->id1032->setAccessibleName(QString::fromUtf8("接続図"));
-    SetDefaultButton(ui_->id1033);
-    connect(ui_->id1033, &QPushButton::clicked, this, &CCnntView::Collect);
+    ui_->diagramEdit->setFont(fixed);
+    ui_->diagramEdit->setAccessibleName(QString::fromUtf8("接続図"));
+    SetDefaultButton(ui_->searchButton);
+    connect(ui_->searchButton, &QPushButton::clicked, this, &CCnntView::Collect);
     connect(ui_->savePicture, &QPushButton::clicked, this, &CCnntView::SavePicture);
 }
 
@@ -37,8 +37,8 @@ CCnntView::~CCnntView() = default;
 void CCnntView::Collect() {
     Host().OpenProgress(SkyvaneStrings().Text(msg::kCollectingConnections));
     Host().PostRequest(run_.Start());
-    SetDefaultButton(ui_->id1033);
-    ui_->id1032->setFocus();
+    SetDefaultButton(ui_->searchButton);
+    ui_->diagramEdit->setFocus();
 }
 
 void CCnntView::OnResult(const MessageBlock& result) {
@@ -52,14 +52,14 @@ void CCnntView::OnResult(const MessageBlock& result) {
     if (outcome->shown) {
         QString text = kit::ToQString(*outcome->shown);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        ui_->id1032->setPlainText(text);
+        ui_->diagramEdit->setPlainText(text);
         shownBands_ = outcome->message == 0 ? run_.Bands() : std::vector<DiagramBand>();
         ui_->savePicture->setEnabled(!shownBands_.empty());
     }
     Host().CloseProgress();
     if (outcome->message != 0)
         ShowStopMessage(outcome->message);
-    ui_->id1032->setFocus();
+    ui_->diagramEdit->setFocus();
 }
 
 void CCnntView::SavePicture() {
@@ -93,7 +93,7 @@ void CCnntView::SavePicture() {
 }
 
 void CCnntView::CopyDiagram() {
-    const QString text = ui_->id1032->toPlainText();
+    const QString text = ui_->diagramEdit->toPlainText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }

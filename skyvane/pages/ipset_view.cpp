@@ -26,9 +26,10 @@ OctetFields Read(const std::array<QLineEdit*, 4>& edits) {
 CIpsetView::CIpsetView(PageHost& host, QWidget* parent)
     : SkyvanePage(host, parent), ui_(std::make_unique<Ui::IpsetView>()) {
     ui_->setupUi(this);
-    ip_ = {ui_->id1022, ui_->id1035, ui_->id1036, ui_->id1037};
-    mask_ = {ui_->id1015, ui_->id1032, ui_->id1033, ui_->id1034};
-    gateway_ = {ui_->id1016, ui_->id1025, ui_->id1030, ui_->id1031};
+    ip_ = {ui_->ipAddress1Edit, ui_->ipAddress2Edit, ui_->ipAddress3Edit, ui_->ipAddress4Edit};
+    mask_ = {ui_->subnetMask1Edit, ui_->subnetMask2Edit, ui_->subnetMask3Edit,
+             ui_->subnetMask4Edit};
+    gateway_ = {ui_->gateway1Edit, ui_->gateway2Edit, ui_->gateway3Edit, ui_->gateway4Edit};
     for (const auto* group : {&ip_, &mask_, &gateway_}) {
         for (QLineEdit* edit : *group) {
             // A device's address is shown as it answered; the check decides.
@@ -36,10 +37,11 @@ CIpsetView::CIpsetView(PageHost& host, QWidget* parent)
             BlockClipboardKeys(*edit);
         }
     }
-    SetDefaultButton(ui_->id1028);
-    connect(ui_->id1024, &QCheckBox::clicked, this, &CIpsetView::ApplyDhcp);
-    connect(ui_->id1028, &QPushButton::clicked, this, &CIpsetView::Change);
-    connect(ui_->id1027, &QPushButton::clicked, this, [this] { Host().ActivatePage(kMainPage); });
+    SetDefaultButton(ui_->changeButton);
+    connect(ui_->dhcpCheck, &QCheckBox::clicked, this, &CIpsetView::ApplyDhcp);
+    connect(ui_->changeButton, &QPushButton::clicked, this, &CIpsetView::Change);
+    connect(ui_->backButton, &QPushButton::clicked, this,
+            [this] { Host().ActivatePage(kMainPage); });
 }
 
 CIpsetView::~CIpsetView() = default;
@@ -48,16 +50,16 @@ void CIpsetView::Fill(const IpChangeTarget& target) {
     const IpChangeFields fields = FieldsFor(target);
     mac_ = fields.mac;
     systemName_ = fields.systemName;
-    ui_->id1021->setText(kit::ToQString(fields.systemName));
+    ui_->systemNameEdit->setText(kit::ToQString(fields.systemName));
     Show(ip_, fields.ip);
     Show(mask_, fields.mask);
     Show(gateway_, fields.gateway);
-    ui_->id1024->setChecked(fields.dhcp);
+    ui_->dhcpCheck->setChecked(fields.dhcp);
     ApplyDhcp();
 }
 
 void CIpsetView::ApplyDhcp() {
-    const bool fixed = !ui_->id1024->isChecked();
+    const bool fixed = !ui_->dhcpCheck->isChecked();
     for (const auto* group : {&ip_, &mask_, &gateway_}) {
         for (QLineEdit* edit : *group)
             edit->setEnabled(fixed);
@@ -71,7 +73,7 @@ IpChangeFields CIpsetView::Fields() const {
     fields.ip = Read(ip_);
     fields.mask = Read(mask_);
     fields.gateway = Read(gateway_);
-    fields.dhcp = ui_->id1024->isChecked();
+    fields.dhcp = ui_->dhcpCheck->isChecked();
     return fields;
 }
 
@@ -85,8 +87,8 @@ void CIpsetView::Change() {
     auto block = MessageBlock::Make(code::kStartIpChange);
     block->request = std::move(*request);
     Host().PostRequest(std::move(block));
-    SetDefaultButton(ui_->id1027);
-    ui_->id1027->setFocus();
+    SetDefaultButton(ui_->backButton);
+    ui_->backButton->setFocus();
 }
 
 void CIpsetView::OnResult(const MessageBlock& result) {
@@ -95,7 +97,7 @@ void CIpsetView::OnResult(const MessageBlock& result) {
     Host().CloseProgress();
     if (!result.ok)
         ShowStopMessage(result.messageId);
-    ui_->id1027->setFocus();
+    ui_->backButton->setFocus();
 }
 
 } // namespace skyvane

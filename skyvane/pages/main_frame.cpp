@@ -1,6 +1,7 @@
 #include "skyvane/pages/main_frame.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/control_id.h"
 #include "common/ui/message_box.h"
 #include "common/ui/modal.h"
 #include "skyvane/operations/skyvane_strings.h"
@@ -43,29 +44,35 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::BuildMenus() {
-    auto action = [](QMenu* menu, const char* text, const char* id) {
+    auto action = [](QMenu* menu, const char* text, const char* name, int id) {
         QAction* item = menu->addAction(QString::fromUtf8(text));
-        item->setObjectName(QString::fromLatin1(id));
+        item->setObjectName(QString::fromLatin1(name));
+        item->setProperty(kit::ui::kControlIdProperty, id);
         return item;
     };
     QMenu* pagesMenu = menuBar()->addMenu(QString::fromUtf8("設定(&S)"));
     pagesMenu->setObjectName(QStringLiteral("settingsMenu"));
-    const std::pair<const char*, const char*> pageItems[] = {{"各種設定(&S)...", "id32777"},
-                                                             {"暗号タイプ設定(&E)...", "id32778"},
-                                                             {"オプション設定(&O)...", "id32776"},
-                                                             {"自動登録(&A)...", "id32780"},
-                                                             {"接続図表示(&V)...", "id32779"}};
+    const struct {
+        const char* text;
+        const char* name;
+        int id;
+    } pageItems[] = {{"各種設定(&S)...", "mainPageAction", 32777},
+                     {"暗号タイプ設定(&E)...", "encryptionPageAction", 32778},
+                     {"オプション設定(&O)...", "optionsPageAction", 32776},
+                     {"自動登録(&A)...", "autoRegisterPageAction", 32780},
+                     {"接続図表示(&V)...", "diagramPageAction", 32779}};
     const int pageOf[] = {kMainPage, kEncryptionPage, kOptionsPage, kAutoRegisterPage,
                           kDiagramPage};
     for (std::size_t i = 0; i < std::size(pageItems); ++i) {
         const int page = pageOf[i];
-        connect(action(pagesMenu, pageItems[i].first, pageItems[i].second), &QAction::triggered,
-                this, [this, page] { ActivatePage(page); });
+        connect(action(pagesMenu, pageItems[i].text, pageItems[i].name, pageItems[i].id),
+                &QAction::triggered, this, [this, page] { ActivatePage(page); });
     }
     pagesMenu->addSeparator();
-    connect(action(pagesMenu, "閉じる(&X)", "id57665"), &QAction::triggered, this, &QWidget::close);
-    connect(action(pagesMenu, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", "id57664"), &QAction::triggered, this,
-            &CMainFrame::OpenAbout);
+    connect(action(pagesMenu, "閉じる(&X)", "closeAction", 57665), &QAction::triggered, this,
+            &QWidget::close);
+    connect(action(pagesMenu, "ﾊﾞｰｼﾞｮﾝ情報(&A)...", "aboutAction", 57664), &QAction::triggered,
+            this, &CMainFrame::OpenAbout);
 
     // The edit menus of templates 130 and 131, shown with their pages. The
     // key's commands belong to the encryption-type page; the diagram's copies
@@ -75,7 +82,8 @@ void CMainFrame::BuildMenus() {
     keyEditMenu_->addActions(static_cast<CWepView&>(Page(kEncryptionPage)).KeyEditActions());
     diagramEditMenu_ = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
     diagramEditMenu_->setObjectName(QStringLiteral("diagramEditMenu"));
-    connect(action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "id32773"), &QAction::triggered, this,
+    connect(action(diagramEditMenu_, "接続図をｺﾋﾟｰ(&C)", "copyDiagramAction", 32773),
+            &QAction::triggered, this,
             [this] { static_cast<CCnntView&>(Page(kDiagramPage)).CopyDiagram(); });
     keyEditMenu_->menuAction()->setVisible(false);
     diagramEditMenu_->menuAction()->setVisible(false);

@@ -44,14 +44,14 @@ protected:
 COptView::COptView(PageHost& host, const kit::SharedSettings& settings, QWidget* parent)
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::OptView>()), settings_(settings) {
     ui_->setupUi(this);
-    ui_->id1006->setBuddy(ui_->id1007);
-    kit::ui::LimitTyping(*ui_->id1007, kOptionFileNameLimit);
-    ui_->id1007->installEventFilter(new RefusedCharacterFilter(ui_->id1007));
-    SetUpDeviceList(*ui_->id1001, *ui_->id1003, kDefaultColumnMask);
-    connect(ui_->id1008, &QPushButton::clicked, this, &COptView::ChooseFile);
-    connect(ui_->id1005, &QPushButton::clicked, this, &COptView::SaveBatch);
-    connect(ui_->id1004, &QPushButton::clicked, this, &COptView::UpdateBatch);
-    connect(ui_->id1002, &QPushButton::clicked, this, &COptView::FirmwareBatch);
+    ui_->fileNameLabel->setBuddy(ui_->fileNameEdit);
+    kit::ui::LimitTyping(*ui_->fileNameEdit, kOptionFileNameLimit);
+    ui_->fileNameEdit->installEventFilter(new RefusedCharacterFilter(ui_->fileNameEdit));
+    SetUpDeviceList(*ui_->deviceList, *ui_->searchButton, kDefaultColumnMask);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &COptView::ChooseFile);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &COptView::SaveBatch);
+    connect(ui_->updateButton, &QPushButton::clicked, this, &COptView::UpdateBatch);
+    connect(ui_->firmwareUpdateButton, &QPushButton::clicked, this, &COptView::FirmwareBatch);
 }
 
 COptView::~COptView() = default;
@@ -73,11 +73,12 @@ void COptView::ChooseFile() {
         return;
     }
     lastChosen_ = {*cp932Name, path};
-    ui_->id1007->setText(kit::ToQString(*cp932Name));
+    ui_->fileNameEdit->setText(kit::ToQString(*cp932Name));
 }
 
 ChosenFile COptView::EditFile() {
-    return FileOfEdit(kit::ToCp932(ui_->id1007->text()), lastChosen_, Host().ProgramDirectory());
+    return FileOfEdit(kit::ToCp932(ui_->fileNameEdit->text()), lastChosen_,
+                      Host().ProgramDirectory());
 }
 
 void COptView::SaveBatch() {

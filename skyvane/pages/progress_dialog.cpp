@@ -21,21 +21,21 @@ ProgressDialog::ProgressDialog(const QString& text, std::function<void()> cancel
     ui_->setupUi(this);
     FinishTemplate();
     setModal(false);
-    ui_->id1038->setText(text);
-    ui_->id1001->setRange(0, 10);
-    ui_->id1001->setValue(0);
-    connect(ui_->id1000, &QPushButton::clicked, this, &ProgressDialog::Cancel);
+    ui_->messageLabel->setText(text);
+    ui_->progressBar->setRange(0, 10);
+    ui_->progressBar->setValue(0);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &ProgressDialog::Cancel);
     timer_.start(kTickMs, this);
 }
 
 ProgressDialog::~ProgressDialog() = default;
 
 void ProgressDialog::SetText(const QString& text) {
-    ui_->id1038->setText(text);
+    ui_->messageLabel->setText(text);
 }
 
 QString ProgressDialog::Text() const {
-    return ui_->id1038->text();
+    return ui_->messageLabel->text();
 }
 
 void ProgressDialog::Finish() {
@@ -45,8 +45,8 @@ void ProgressDialog::Finish() {
 }
 
 void ProgressDialog::Cancel() {
-    ui_->id1000->setEnabled(false);
-    ui_->id1038->setText(QString::fromUtf8("処理を中断しています"));
+    ui_->cancelButton->setEnabled(false);
+    ui_->messageLabel->setText(QString::fromUtf8("処理を中断しています"));
     if (cancel_)
         cancel_();
 }
@@ -56,7 +56,7 @@ void ProgressDialog::timerEvent(QTimerEvent* event) {
         KitDialog::timerEvent(event);
         return;
     }
-    ui_->id1001->setValue(counter_);
+    ui_->progressBar->setValue(counter_);
     counter_ = counter_ < 10 ? counter_ + 1 : 0;
 }
 

@@ -20,11 +20,13 @@ namespace skyvane {
 CSkyvaneView::CSkyvaneView(PageHost& host, QWidget* parent)
     : DeviceListPage(host, parent), ui_(std::make_unique<Ui::SkyvaneView>()) {
     ui_->setupUi(this);
-    SetUpDeviceList(*ui_->id1001, *ui_->id1003, kMainPageColumnMask);
-    connect(ui_->id1010, &QPushButton::clicked, this, &CSkyvaneView::OpenSettingsScreen);
-    connect(ui_->id1009, &QPushButton::clicked, this, &CSkyvaneView::ChangeIpAddress);
+    SetUpDeviceList(*ui_->deviceList, *ui_->searchButton, kMainPageColumnMask);
+    connect(ui_->openSettingsButton, &QPushButton::clicked, this,
+            &CSkyvaneView::OpenSettingsScreen);
+    connect(ui_->changeIpAddressButton, &QPushButton::clicked, this,
+            &CSkyvaneView::ChangeIpAddress);
     connect(ui_->siteReport, &QPushButton::clicked, this, &CSkyvaneView::MakeSiteReport);
-    connect(ui_->id1001, &DeviceListCtrl::SettingsScreenRequested, this,
+    connect(ui_->deviceList, &DeviceListCtrl::SettingsScreenRequested, this,
             &CSkyvaneView::OpenSettingsScreen);
 }
 

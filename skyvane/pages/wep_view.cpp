@@ -1,6 +1,7 @@
 #include "skyvane/pages/wep_view.h"
 
 #include "common/qt/qt_text.h"
+#include "common/ui/control_id.h"
 #include "skyvane/operations/skyvane_strings.h"
 #include "skyvane/pages/device_list_ctrl.h"
 #include "ui_wep_view.h"
@@ -44,24 +45,26 @@ CWepView::CWepView(PageHost& host, QWidget* parent)
       copyKey_(new QAction(QString::fromUtf8("暗号ｷｰをｺﾋﾟｰ(&C)"), this)),
       pasteKey_(new QAction(QString::fromUtf8("暗号ｷｰを貼り付け(&P)"), this)) {
     ui_->setupUi(this);
-    ui_->id1016->setBuddy(ui_->id1025);
-    ui_->labelKey->setBuddy(ui_->id1013);
-    ui_->id1013->setValidator(keyValidator_);
-    copyKey_->setObjectName(QStringLiteral("id32771"));
-    pasteKey_->setObjectName(QStringLiteral("id32772"));
-    SetUpDeviceList(*ui_->id1014, *ui_->id1012, kDefaultColumnMask);
+    ui_->encryptionTypeLabel->setBuddy(ui_->encryptionTypeCombo);
+    ui_->labelKey->setBuddy(ui_->encryptionKeyEdit);
+    ui_->encryptionKeyEdit->setValidator(keyValidator_);
+    copyKey_->setObjectName(QStringLiteral("copyKeyAction"));
+    copyKey_->setProperty(kit::ui::kControlIdProperty, 32771);
+    pasteKey_->setObjectName(QStringLiteral("pasteKeyAction"));
+    pasteKey_->setProperty(kit::ui::kControlIdProperty, 32772);
+    SetUpDeviceList(*ui_->deviceList, *ui_->searchButton, kDefaultColumnMask);
 
     // The template's list lasts until the first search refills it.
-    ui_->id1006->setChecked(true);
+    ui_->band11aRadio->setChecked(true);
     ShowTypes(OpeningTypeList(), kOpeningType);
 
-    connect(ui_->id1025, &QComboBox::currentIndexChanged, this, &CWepView::ApplyType);
-    connect(ui_->id1006, &QRadioButton::clicked, this,
+    connect(ui_->encryptionTypeCombo, &QComboBox::currentIndexChanged, this, &CWepView::ApplyType);
+    connect(ui_->band11aRadio, &QRadioButton::clicked, this,
             [this] { ApplyOffer(OfferTypes(bandMode_, Band::A)); });
-    connect(ui_->id1007, &QRadioButton::clicked, this,
+    connect(ui_->band11bgRadio, &QRadioButton::clicked, this,
             [this] { ApplyOffer(OfferTypes(bandMode_, Band::BG)); });
-    connect(ui_->id1015, &QPushButton::clicked, this, &CWepView::GenerateKey);
-    connect(ui_->id1011, &QPushButton::clicked, this, &CWepView::StartBatch);
+    connect(ui_->generateKeyButton, &QPushButton::clicked, this, &CWepView::GenerateKey);
+    connect(ui_->setEncryptionTypeButton, &QPushButton::clicked, this, &CWepView::StartBatch);
     connect(copyKey_, &QAction::triggered, this, &CWepView::CopyKey);
     connect(pasteKey_, &QAction::triggered, this, &CWepView::PasteKey);
 }
@@ -73,44 +76,45 @@ QList<QAction*> CWepView::KeyEditActions() const {
 }
 
 const EncryptionType& CWepView::SelectedType() const {
-    const QVariant choice = ui_->id1025->currentData();
+    const QVariant choice = ui_->encryptionTypeCombo->currentData();
     return TypeOf(choice.isValid() ? static_cast<EncryptionChoice>(choice.toInt())
                                    : EncryptionChoice::None);
 }
 
 Band CWepView::CheckedBand() const {
-    return ui_->id1007->isChecked() ? Band::BG : Band::A;
+    return ui_->band11bgRadio->isChecked() ? Band::BG : Band::A;
 }
 
 void CWepView::ApplyOffer(const TypeOffer& offer) {
-    ui_->id1006->setEnabled(offer.aEnabled);
-    ui_->id1007->setEnabled(offer.bgEnabled);
-    (offer.checked == Band::A ? ui_->id1006 : ui_->id1007)->setChecked(true);
+    ui_->band11aRadio->setEnabled(offer.aEnabled);
+    ui_->band11bgRadio->setEnabled(offer.bgEnabled);
+    (offer.checked == Band::A ? ui_->band11aRadio : ui_->band11bgRadio)->setChecked(true);
     ShowTypes(offer.entries, offer.preselected);
 }
 
 void CWepView::ShowTypes(const std::vector<EncryptionChoice>& entries, EncryptionChoice selected) {
     {
-        const QSignalBlocker quiet(ui_->id1025);
-        ui_->id1025->clear();
+        const QSignalBlocker quiet(ui_->encryptionTypeCombo);
+        ui_->encryptionTypeCombo->clear();
         for (const EncryptionChoice choice : entries) {
             const std::string_view text = TypeOf(choice).text;
-            ui_->id1025->addItem(
+            ui_->encryptionTypeCombo->addItem(
                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                 static_cast<int>(choice));
         }
-        ui_->id1025->setCurrentIndex(ui_->id1025->findData(static_cast<int>(selected)));
+        ui_->encryptionTypeCombo->setCurrentIndex(
+            ui_->encryptionTypeCombo->findData(static_cast<int>(selected)));
     }
     ApplyType();
 }
 
 void CWepView::ApplyType() {
     const EncryptionType& type = SelectedType();
-    ui_->id1013->clear();
+    ui_->encryptionKeyEdit->clear();
     keyValidator_->SetType(type);
     const bool keyed = type.code != kEncryptionNone;
-    for (QWidget* control :
-         {static_cast<QWidget*>(ui_->id1013), static_cast<QWidget*>(ui_->id1015)})
+    for (QWidget* control : {static_cast<QWidget*>(ui_->encryptionKeyEdit),
+                             static_cast<QWidget*>(ui_->generateKeyButton)})
         control->setEnabled(keyed);
     copyKey_->setEnabled(keyed);
     pasteKey_->setEnabled(keyed);
@@ -120,27 +124,27 @@ void CWepView::GenerateKey() {
     // A key is a secret: it is drawn from the system's secure random source.
     const std::string key =
         skyvane::GenerateKey(SelectedType(), [] { return QRandomGenerator::system()->generate(); });
-    ui_->id1013->setText(kit::ToQString(key));
+    ui_->encryptionKeyEdit->setText(kit::ToQString(key));
     List().setFocus();
 }
 
 void CWepView::CopyKey() {
-    QGuiApplication::clipboard()->setText(ui_->id1013->text());
+    QGuiApplication::clipboard()->setText(ui_->encryptionKeyEdit->text());
 }
 
 void CWepView::PasteKey() {
     const EncryptionType& type = SelectedType();
     if (type.code == kEncryptionNone)
         return;
-    ui_->id1013->clear();
+    ui_->encryptionKeyEdit->clear();
     // A character CP932 cannot hold is dropped with the other non-key
     // characters, not taken as a "?".
     const std::string clipboard = kit::ToCp932ForCheck(QGuiApplication::clipboard()->text());
-    ui_->id1013->setText(kit::ToQString(FilterPastedKey(type, clipboard)));
+    ui_->encryptionKeyEdit->setText(kit::ToQString(FilterPastedKey(type, clipboard)));
 }
 
 void CWepView::StartBatch() {
-    const std::string key = kit::ToCp932ForCheck(ui_->id1013->text());
+    const std::string key = kit::ToCp932ForCheck(ui_->encryptionKeyEdit->text());
     batch_ = BatchQueue(EncryptionFailureStops, Host().BatchWidth());
     const int message =
         QueueEncryptionBatch(List().Selection(), CheckedBand(), SelectedType(), key, batch_);

@@ -33,7 +33,7 @@ inline OperationUpdate UpdateOperationSettings(LinkRun& link, int timeoutMs) {
     ui::MessageScript messages;
     OperationSettingsDialog dialog(run);
     dialog.show();
-    auto* ringMelody = dialog.findChild<QComboBox*>(QStringLiteral("id1022"));
+    auto* ringMelody = dialog.findChild<QComboBox*>(QStringLiteral("ringMelodyCombo"));
     const auto transferDone = [&] {
         return (dialog.isEnabled() && ProcessingDialog::Current() == nullptr) ||
                !messages.shown().empty() || !dialog.isVisible();
@@ -44,9 +44,10 @@ inline OperationUpdate UpdateOperationSettings(LinkRun& link, int timeoutMs) {
         update.fetchedEntries.push_back(ToCp932(ringMelody->itemText(i)));
     }
     if (messages.shown().empty() && ringMelody->count() > 3) {
-        dialog.findChild<QComboBox*>(QStringLiteral("id1019"))->setCurrentIndex(1); // ユーザ設定
+        dialog.findChild<QComboBox*>(QStringLiteral("ringSoundCombo"))
+            ->setCurrentIndex(1); // ユーザ設定
         ringMelody->setCurrentIndex(1);
-        dialog.findChild<QPushButton*>(QStringLiteral("id1066"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
         EXPECT_TRUE(WaitUntil([&] { return !messages.shown().empty(); }, timeoutMs)) << "the send";
     }
     update.messages = messages.Texts();

@@ -92,9 +92,9 @@ const ScreenRegistration phoneBook{
               cordivo::FormatPhoneBook(SampleBook()));
         auto dialog = std::make_unique<kit::PhoneBookDialog>(run);
         Fetched(*dialog);
-        dialog->findChild<QLineEdit*>(QStringLiteral("id1038"))
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(kit::ToQString(context.programDirectory / "addressbook.txt"));
-        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("id1021"));
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("phoneBookList"));
         list->setCurrentItem(list->topLevelItem(1));
         return dialog;
     }};
@@ -156,7 +156,7 @@ const ScreenRegistration melodyEditor{
         auto& form = *forms.emplace_back(std::make_unique<kit::MelodyEditorForm>(folders));
         form.Open(melodies);
         auto dialog = std::make_unique<kit::MelodyEditorDialog>(form, folders.programFolder);
-        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("id1044"));
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("melodyFileList"));
         list->setCurrentItem(list->topLevelItem(2));
         return dialog;
     }};
@@ -164,7 +164,8 @@ const ScreenRegistration melodyEditor{
 const ScreenRegistration melodyRename{
     "cordivo-melody-rename", [](const ScreenContext&) -> std::unique_ptr<QWidget> {
         auto box = std::make_unique<kit::MelodyRenameDialog>("song_1.MID");
-        box->findChild<QLineEdit*>(QStringLiteral("id1078"))->setText(QStringLiteral("song_2.mid"));
+        box->findChild<QLineEdit*>(QStringLiteral("newNameEdit"))
+            ->setText(QStringLiteral("song_2.mid"));
         return box;
     }};
 

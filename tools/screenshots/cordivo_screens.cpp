@@ -181,7 +181,7 @@ const ScreenRegistration programFileChooser{
             opened.hide();
             return static_cast<int>(QDialog::Rejected);
         });
-        dialog.findChild<QPushButton*>(QStringLiteral("id1018"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))->click();
         return picture;
     }};
 const ScreenRegistration about{"cordivo-about", [](const ScreenContext&) {

@@ -80,7 +80,7 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
     ui::MessageScript messages;
     PhoneBookDialog dialog(run);
     dialog.show();
-    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("id1021"));
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("phoneBookList"));
     ASSERT_TRUE(WaitUntil(
         [&] { return list->topLevelItemCount() > 0 || !messages.shown().empty(); }, 60000))
         << "the fetch";
@@ -91,22 +91,24 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
     {
         ui::ModalScript editor([](QDialog& opened) {
             auto& box = dynamic_cast<PhoneBookEntryDialog&>(opened);
-            box.findChild<QLineEdit*>(QStringLiteral("id1075"))->setText(QStringLiteral("Kato"));
-            box.findChild<QLineEdit*>(QStringLiteral("id1076"))->setText(QString::fromUtf8("ｶﾄｳ"));
-            box.findChild<QLineEdit*>(QStringLiteral("id1005"))->setText(QStringLiteral("100"));
-            box.findChild<QPushButton*>(QStringLiteral("id1034"))->click();
+            box.findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Kato"));
+            box.findChild<QLineEdit*>(QStringLiteral("readingEdit"))
+                ->setText(QString::fromUtf8("ｶﾄｳ"));
+            box.findChild<QLineEdit*>(QStringLiteral("phoneNumberEdit"))
+                ->setText(QStringLiteral("100"));
+            box.findChild<QPushButton*>(QStringLiteral("registerButton"))->click();
             return box.result();
         });
-        dialog.findChild<QPushButton*>(QStringLiteral("id1039"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("newEntryButton"))->click();
     }
-    dialog.findChild<QLineEdit*>(QStringLiteral("id1038"))
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
         ->setText(QString::fromStdString(csv.string()));
-    dialog.findChild<QPushButton*>(QStringLiteral("id1035"))->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("importButton"))->click();
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{Sjis("データのインポートに成功しました")});
     EXPECT_EQ(list->topLevelItemCount(), 5);
 
     messages.Clear();
-    dialog.findChild<QPushButton*>(QStringLiteral("id1029"))->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
     ASSERT_TRUE(WaitUntil([&] { return !messages.shown().empty(); }, 60000)) << "the send";
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{Sjis("データの更新に成功しました")});
 

@@ -63,7 +63,7 @@ TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
     ui::MessageScript messages;
     WirelessSettingsDialog dialog(run);
     dialog.show();
-    auto* profiles = dialog.findChild<QComboBox*>(QStringLiteral("id1058"));
+    auto* profiles = dialog.findChild<QComboBox*>(QStringLiteral("profileCombo"));
     ASSERT_TRUE(
         WaitUntil([&] { return profiles->count() == 20 || !messages.shown().empty(); }, 60000))
         << "the fetch";
@@ -72,9 +72,10 @@ TEST(CordivoSettingsE2E, WirelessUpdateSendsBackOnlyTheChangedProfile) {
     EXPECT_EQ(ProcessingDialog::Current(), nullptr);
 
     profiles->setCurrentIndex(2);
-    dialog.findChild<QLineEdit*>(QStringLiteral("id1060"))->setText(QStringLiteral("NEW-SSID"));
-    dialog.findChild<QLineEdit*>(QStringLiteral("id1062"))->setText(QStringLiteral("192.168.2.3"));
-    dialog.findChild<QPushButton*>(QStringLiteral("id1066"))->click();
+    dialog.findChild<QLineEdit*>(QStringLiteral("ssidEdit"))->setText(QStringLiteral("NEW-SSID"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("defaultGateway2Edit"))
+        ->setText(QStringLiteral("192.168.2.3"));
+    dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
     ASSERT_TRUE(WaitUntil([&] { return !messages.shown().empty(); }, 60000)) << "the send";
     EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8("データの更新に成功しました"));
     EXPECT_TRUE(dialog.isVisible());

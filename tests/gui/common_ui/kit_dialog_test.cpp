@@ -114,7 +114,7 @@ TEST(KitDialogTest, WindowMenuClosesTheDialog) {
     SampleDialog dialog;
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
-    auto* close = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("idClose"));
+    auto* close = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("closeAction"));
     ASSERT_NE(close, nullptr);
     close->trigger();
     EXPECT_EQ(finished.count(), 1);

@@ -47,14 +47,15 @@ TEST_F(CordivoDialogsTest, ConnectsAtOnceAndOffersTheMenu) {
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("ＩＰｺｰﾄﾞﾚｽ電話機に接続中"));
     EXPECT_FALSE(dialog.isEnabled());
-    EXPECT_FALSE(Button(dialog, "id1007")->isEnabled());
-    EXPECT_TRUE(Button(dialog, "id1005")->isHidden());
-    EXPECT_TRUE(Button(dialog, "id1006")->isHidden());
+    EXPECT_FALSE(Button(dialog, "programUpdateButton")->isEnabled());
+    EXPECT_TRUE(Button(dialog, "environmentSettingsButton")->isHidden());
+    EXPECT_TRUE(Button(dialog, "versionButton")->isHidden());
 
     Deliver(RESULT_CONNECT, 1);
     EXPECT_EQ(ProcessingDialog::Current(), nullptr);
     EXPECT_TRUE(dialog.isEnabled());
-    for (const char* id : {"id1000", "id1002", "id1003", "id1004", "id1007", "id1009"}) {
+    for (const char* id : {"phoneBookButton", "wirelessSettingsButton", "mailSettingsButton",
+                           "operationSettingsButton", "programUpdateButton", "saveUpdateButton"}) {
         EXPECT_TRUE(Button(dialog, id)->isEnabled()) << id;
     }
     EXPECT_TRUE(messages_.shown().empty());
@@ -96,7 +97,8 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     posted.clear();
 
     messages_.Answer(MessageAnswer::No);
-    QTest::keyClick(Button(dialog, "id1007"), Qt::Key_Escape); // Escape is the exit button
+    QTest::keyClick(Button(dialog, "programUpdateButton"),
+                    Qt::Key_Escape); // Escape is the exit button
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromUtf8("終了しますか？"));
     EXPECT_EQ(messages_.shown()[0].caption, QString::fromUtf8("終了確認"));
@@ -105,7 +107,7 @@ TEST_F(CordivoDialogsTest, ExitAsksThenLogsOut) {
     EXPECT_TRUE(dialog.isVisible());
 
     messages_.Answer(MessageAnswer::Yes);
-    Button(dialog, "id2")->click();
+    Button(dialog, "backButton")->click();
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_DISCONNECT, 0, 0}}));
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("ＩＰｺｰﾄﾞﾚｽ電話機と切断中"));
@@ -125,13 +127,13 @@ TEST_F(CordivoDialogsTest, EnterPressesTheFocusedMenuButton) {
     int opened = 0;
     ui::ModalScript modal([&](QDialog& update) {
         opened += qobject_cast<ProgramUpdateDialog*>(&update) != nullptr ? 1 : 0;
-        QTest::keyClick(Button(update, "id2"), Qt::Key_Return); // ignored there
+        QTest::keyClick(Button(update, "cancelButton"), Qt::Key_Return); // ignored there
         EXPECT_EQ(update.result(), 0);
         return static_cast<int>(QDialog::Rejected);
     });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        Button(dialog, "id1007")->setFocus();
-        QTest::keyClick(Button(dialog, "id1007"), key,
+        Button(dialog, "programUpdateButton")->setFocus();
+        QTest::keyClick(Button(dialog, "programUpdateButton"), key,
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
     EXPECT_EQ(opened, 2);
@@ -170,8 +172,8 @@ TEST_F(CordivoDialogsTest, UpdateDialogCannotBeClosedWhileSending) {
             session.transfers = {};
             session.transfers.names[0] = "v2.ipc";
             session.transfers.count = 1;
-            Button(dialog, "id1066")->setEnabled(true);
-            Button(dialog, "id1066")->click();
+            Button(dialog, "updateButton")->setEnabled(true);
+            Button(dialog, "updateButton")->click();
         }
         ASSERT_EQ(posted.back(), (LinkRequest{LINK_SEND_FILES, kKindProgram, 0}));
 
@@ -250,8 +252,8 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     CordivoRun run = Run(1, {"10.0.0.9"});
     ProgramUpdateDialog dialog(run);
     dialog.show();
-    auto* update = Button(dialog, "id1066");
-    auto* shownName = dialog.findChild<QLineEdit*>(QStringLiteral("id1072"));
+    auto* update = Button(dialog, "updateButton");
+    auto* shownName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     EXPECT_FALSE(update->isEnabled());
 
     QString choice;
@@ -264,7 +266,7 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     for (const char* refused : {"v2.IPC", "vé.ipc"}) {
         messages_.Clear();
         choice = ToQString(folder.path() / refused);
-        Button(dialog, "id1018")->click();
+        Button(dialog, "browseButton")->click();
         EXPECT_EQ(messages_.Texts(),
                   std::vector<std::string>{CordivoStrings().Text(kNotAProgramFile)})
             << refused;
@@ -273,7 +275,7 @@ TEST_F(CordivoDialogsTest, UpdateDialogChoosesOnlyProgramFiles) {
     }
 
     choice = ToQString(folder.path() / "v2.ipc");
-    Button(dialog, "id1018")->click();
+    Button(dialog, "browseButton")->click();
     EXPECT_TRUE(update->isEnabled());
     EXPECT_EQ(shownName->text(), QStringLiteral("v2.ipc"));
     EXPECT_EQ(session.transfers.names[0], "v2.ipc");

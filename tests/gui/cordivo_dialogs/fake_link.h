@@ -5,12 +5,12 @@
 // place and delivers the result through the real result router.
 
 #include "cordivo/dialogs/cordivo_run.h"
+#include "cordivo/dialogs/form_binding.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -84,19 +84,21 @@ public:
 
 // A control of a dialog by its template ID.
 template <typename Widget> Widget* Control(QWidget& dialog, int id) {
-    return dialog.findChild<Widget*>(QStringLiteral("id") + QString::number(id));
+    return qobject_cast<Widget*>(ControlById(dialog, id));
 }
 
 inline QPushButton* Button(QWidget& dialog, const char* id) {
     return dialog.findChild<QPushButton*>(QString::fromUtf8(id));
 }
 
-// The controls of a dialog (objects named by their template ID) that an
-// assistive technology would find without a name.
+// The controls of a dialog (widgets with a template ID) that an assistive
+// technology would find without a name.
 inline std::vector<std::string> ControlsWithoutName(QWidget& dialog) {
     std::vector<std::string> unnamed;
-    for (QWidget* control :
-         dialog.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$")))) {
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (!control->property(ui::kControlIdProperty).isValid()) {
+            continue;
+        }
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         if (accessible == nullptr || accessible->text(QAccessible::Name).trimmed().isEmpty()) {
             unnamed.push_back(control->objectName().toStdString());

@@ -60,7 +60,7 @@ TEST_F(JapaneseQtTextsTest, ExitQuestionAnswersWithJapaneseButtons) {
     QApplication::processEvents();
 
     messages_.Answer(MessageAnswer::No);
-    QTest::keyClick(Button(dialog, "id1007"), Qt::Key_Escape);
+    QTest::keyClick(Button(dialog, "programUpdateButton"), Qt::Key_Escape);
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(Labels(messages_.shown()[0]), "はい(&Y)|いいえ(&N)");
 }
@@ -96,7 +96,7 @@ TEST_F(JapaneseQtTextsTest, ProgramFileChooserSpeaksJapanese) {
         }
         return static_cast<int>(QDialog::Rejected);
     });
-    Button(dialog, "id1018")->click();
+    Button(dialog, "browseButton")->click();
     EXPECT_EQ(accept, "開く(&O)");
     EXPECT_EQ(lookIn, "アドレス:");
 }

@@ -84,7 +84,7 @@ protected:
             chooser.selectFile(ToQString(folder));
             return static_cast<int>(QDialog::Accepted);
         });
-        Button(dialog, "id1046")->click();
+        Button(dialog, "browseButton")->click();
     }
 
     ui::MessageScript messages_;
@@ -98,7 +98,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
     CordivoRun run = Run(1);
     SaveUpdateDialog dialog(run);
     dialog.show();
-    Button(dialog, "id4")->click();
+    Button(dialog, "saveButton")->click();
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, kKindHandsetData, 0}}));
     EXPECT_EQ(Names(),
               (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
@@ -125,7 +125,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
     EXPECT_EQ(ReadFile(handsetFolder / "dat_sys_0123456789AB.ini"), "earlier save");
 
     messages_.Clear();
-    Button(dialog, "id4")->click();
+    Button(dialog, "saveButton")->click();
     std::ofstream(session.transfers.paths[0]) << "the new save";
     Deliver(RESULT_RECEIVE, 1);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの取得に成功しました")});
@@ -142,13 +142,13 @@ TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
     CordivoRun run = Run(0);
     SaveUpdateDialog dialog(run);
     dialog.show();
-    auto* shown = dialog.findChild<QLineEdit*>(QStringLiteral("id1047"));
-    EXPECT_FALSE(Button(dialog, "id3")->isEnabled());
+    auto* shown = dialog.findChild<QLineEdit*>(QStringLiteral("folderEdit"));
+    EXPECT_FALSE(Button(dialog, "updateButton")->isEnabled());
 
     ChooseFolder(dialog, saved);
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(shown->text(), QDir::toNativeSeparators(ToQString(saved / "")));
-    EXPECT_TRUE(Button(dialog, "id3")->isEnabled());
+    EXPECT_TRUE(Button(dialog, "updateButton")->isEnabled());
 
     fs::remove(saved / (std::string("dat_sys_") + kSourceId + ".ini"));
     ChooseFolder(dialog, saved);
@@ -156,7 +156,7 @@ TEST_F(SaveUpdateDialogTest, OnlyACheckedFolderOffersTheUpdate) {
               std::vector<std::string>{
                   Sjis("指定したフォルダにはネットワーク設定データファイルがありません")});
     EXPECT_TRUE(shown->text().isEmpty());
-    EXPECT_FALSE(Button(dialog, "id3")->isEnabled());
+    EXPECT_FALSE(Button(dialog, "updateButton")->isEnabled());
     EXPECT_TRUE(posted.empty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFetchesMergesAndSends) {
     SaveUpdateDialog dialog(run);
     dialog.show();
     ChooseFolder(dialog, saved);
-    Button(dialog, "id3")->click();
+    Button(dialog, "updateButton")->click();
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 1, 0}}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"dat_wireless_0123456789AB.ini",
                                                  "dat_mail_0123456789AB.ini"}));
@@ -238,7 +238,7 @@ TEST_F(SaveUpdateDialogTest, UpdateFailuresAreReportedAndLeaveTheDialogOpen) {
         SaveUpdateDialog dialog(run);
         dialog.show();
         ChooseFolder(dialog, saved);
-        Button(dialog, "id3")->click();
+        Button(dialog, "updateButton")->click();
         FetchedOwnFiles(c.fetchedMail);
         if (c.fetchedMail.empty()) {
             fs::remove(session.folders.dataFolder / "dat_mail_0123456789AB.ini");
@@ -265,7 +265,7 @@ TEST_F(SaveUpdateDialogTest, ALostLinkEndsTheRun) {
         dialog.show();
         QApplication::processEvents();
         if (mode == 1) {
-            Button(dialog, "id4")->click();
+            Button(dialog, "saveButton")->click();
         }
         Deliver(RESULT_LINK_LOST, 0, 0xFF04);
         EXPECT_EQ(messages_.Texts(),

@@ -36,7 +36,7 @@ TEST(CordivoSerialMenuTest, ModeZeroLogsInShowsTheMenuAndLogsOut) {
     ui::MessageScript messages;
     CordivoMainDialog dialog(run);
     dialog.show();
-    auto* update = dialog.findChild<QPushButton*>(QStringLiteral("id1007"));
+    auto* update = dialog.findChild<QPushButton*>(QStringLiteral("programUpdateButton"));
     ASSERT_TRUE(WaitUntil([&] { return update->isEnabled(); }, 10000))
         << "the menu after login; boxes: " << messages.shown().size();
     EXPECT_EQ(link.session.handsetIdentifier, "0123456789AB");

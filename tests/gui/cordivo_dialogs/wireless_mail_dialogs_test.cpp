@@ -90,7 +90,7 @@ protected:
         return dialog;
     }
     template <typename T = QLineEdit> static T* Control(QWidget& dialog, int id) {
-        auto* control = dialog.findChild<T*>(QStringLiteral("id") + QString::number(id));
+        auto* control = qobject_cast<T*>(ControlById(dialog, id));
         EXPECT_NE(control, nullptr) << id;
         return control;
     }
@@ -431,20 +431,20 @@ TEST_F(SettingsDialogsTest, EveryControlIsNamedByItsLabelOrText) {
             labels[label->buddy()] = label->text();
         }
         for (QWidget* control : dialog->findChildren<QWidget*>()) {
-            const std::string id = control->objectName().toStdString();
-            if (!id.starts_with("id")) {
+            const std::string name = control->objectName().toStdString();
+            if (!control->property(ui::kControlIdProperty).isValid()) {
                 continue;
             }
             if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                EXPECT_FALSE(button->text().isEmpty()) << id;
+                EXPECT_FALSE(button->text().isEmpty()) << name;
                 continue;
             }
-            ASSERT_TRUE(labels.count(control)) << id << " has no label";
-            EXPECT_FALSE(labels[control].isEmpty()) << id;
+            ASSERT_TRUE(labels.count(control)) << name << " has no label";
+            EXPECT_FALSE(labels[control].isEmpty()) << name;
             if (qobject_cast<QLineEdit*>(control) != nullptr) {
                 EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
                           labels[control])
-                    << id;
+                    << name;
             }
         }
     }

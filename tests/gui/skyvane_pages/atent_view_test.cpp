@@ -70,13 +70,13 @@ TEST_F(AtEntViewTest, SelectionsThePageRefuses) {
         int message;
     };
     const Case cases[] = {
-        {{}, "id1034", msg::kSelectDevice},
-        {{0, 1}, "id1034", msg::kSeveralSelected},
-        {{4}, "id1034", msg::kHandsetNotAllowed},
-        {{1, 2}, "id1037", msg::kNoTerminalSelected},
-        {{4, 5, 1}, "id1037", msg::kSeveralTerminalsSelected},
-        {{5}, "id1037", msg::kNoAccessPointSelected},
-        {{0, 1, 4}, "id1037", msg::kUnsuitableCombination},
+        {{}, "autoRegisterButton", msg::kSelectDevice},
+        {{0, 1}, "autoRegisterButton", msg::kSeveralSelected},
+        {{4}, "autoRegisterButton", msg::kHandsetNotAllowed},
+        {{1, 2}, "aclAutoAddButton", msg::kNoTerminalSelected},
+        {{4, 5, 1}, "aclAutoAddButton", msg::kSeveralTerminalsSelected},
+        {{5}, "aclAutoAddButton", msg::kNoAccessPointSelected},
+        {{0, 1, 4}, "aclAutoAddButton", msg::kUnsuitableCombination},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button + std::to_string(c.message));
@@ -91,7 +91,7 @@ TEST_F(AtEntViewTest, SelectionsThePageRefuses) {
 
 TEST_F(AtEntViewTest, AclBatchMarksEachAccessPointAndGoesOnAfterAFailure) {
     view.List().SelectRows({5, 1, 2, 3});
-    Press("id1037");
+    Press("aclAutoAddButton");
     EXPECT_EQ(host.progress, Text(msg::kAddingAcl));
     ASSERT_EQ(host.posted.size(), 1U);
     EXPECT_EQ(PostedIp(0), "10.0.0.2");
@@ -107,7 +107,7 @@ TEST_F(AtEntViewTest, AclBatchMarksEachAccessPointAndGoesOnAfterAFailure) {
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"", "OK", "NG", "OK", "", ""}));
 
     // A cancel stops the next batch with its message; a new batch clears the rows it runs.
-    Press("id1037");
+    Press("aclAutoAddButton");
     EXPECT_EQ(ResultColumn(), (std::vector<std::string>{"", "", "NG", "OK", "", ""}));
     Answer(code::kStartAclAdd, "10.0.0.2", false, msg::kCancelled);
     EXPECT_FALSE(host.progress);
@@ -132,7 +132,7 @@ TEST_F(AtEntViewTest, RegistrationOfTheSelectedAccessPoint) {
         host.posted.clear();
         messages.Clear();
         view.List().SelectRows({c.row});
-        Press("id1034");
+        Press("autoRegisterButton");
         EXPECT_EQ(host.progress, Text(msg::kAutoRegistering));
         ASSERT_EQ(host.posted.size(), 1U);
         const auto& request = std::get<AutoRegisterRequest>(host.posted[0]->request);
@@ -146,7 +146,7 @@ TEST_F(AtEntViewTest, RegistrationOfTheSelectedAccessPoint) {
     }
     // A result for a device the batch does not know stops it with 105.
     view.List().SelectRows({0});
-    Press("id1034");
+    Press("autoRegisterButton");
     Answer(code::kStartAutoRegister, "10.9.9.9", true);
     EXPECT_FALSE(host.progress);
     EXPECT_EQ(messages.Texts().back(), Text(msg::kNetworkFailed));
@@ -158,7 +158,7 @@ TEST_F(AtEntViewTest, RegistrationOfTheSelectedAccessPoint) {
 TEST_F(AtEntViewTest, AParallelAclBatchConfirmsTheRestartsAtItsEnd) {
     host.batchWidth = 3;
     view.List().SelectRows({5, 1, 2, 3});
-    Press("id1037");
+    Press("aclAutoAddButton");
     ASSERT_EQ(host.posted.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(std::get<ConsoleRequest>(host.posted[i]->request).waitForRestart, 0) << i;

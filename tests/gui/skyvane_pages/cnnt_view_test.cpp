@@ -37,10 +37,11 @@ class CnntViewTest : public ::testing::Test {
 protected:
     CnntViewTest() : view(host) {
         view.show();
-        edit = view.findChild<QPlainTextEdit*>(QStringLiteral("id1032"));
+        edit = view.findChild<QPlainTextEdit*>(QStringLiteral("diagramEdit"));
     }
     void Search() {
-        QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("id1033")), Qt::LeftButton);
+        QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("searchButton")),
+                          Qt::LeftButton);
     }
     void Band(bool ok, std::string text, int message = 0) {
         auto result = Result(code::kStartDiagram, ok, message);

@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(IpsetViewTest, FillShowsTheDeviceAndDhcpDisablesTheOctets) {
-    EXPECT_EQ(Edit("id1021")->text(), QStringLiteral("AP-1"));
-    EXPECT_EQ(Edit("id1037")->text(), QStringLiteral("9"));
-    EXPECT_EQ(Edit("id1031")->text(), QString());
-    EXPECT_TRUE(Edit("id1022")->isEnabled());
-    Press("id1024");
-    for (const char* id : {"id1022", "id1034", "id1016", "id1031"})
+    EXPECT_EQ(Edit("systemNameEdit")->text(), QStringLiteral("AP-1"));
+    EXPECT_EQ(Edit("ipAddress4Edit")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Edit("gateway4Edit")->text(), QString());
+    EXPECT_TRUE(Edit("ipAddress1Edit")->isEnabled());
+    Press("dhcpCheck");
+    for (const char* id : {"ipAddress1Edit", "subnetMask4Edit", "gateway1Edit", "gateway4Edit"})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
 }
 
@@ -47,12 +47,12 @@ TEST_F(IpsetViewTest, FillShowsTheDeviceAndDhcpDisablesTheOctets) {
 // decides; typing stops at three characters.
 TEST_F(IpsetViewTest, OctetsFromTheDeviceAreShownWholeAndTypingStopsAtThree) {
     view.Fill({"0080451200a1", "AP-1", "10.0.0.1000", "255.255.255.0", "", "0"});
-    EXPECT_EQ(Edit("id1037")->text(), QStringLiteral("1000"));
-    Press("id1028");
+    EXPECT_EQ(Edit("ipAddress4Edit")->text(), QStringLiteral("1000"));
+    Press("changeButton");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{SkyvaneStrings().Text(msg::kCheckChange)});
     EXPECT_TRUE(host.posted.empty()) << "not sent as 100";
 
-    QLineEdit* octet = Edit("id1031");
+    QLineEdit* octet = Edit("gateway4Edit");
     octet->setFocus();
     QTest::keyClicks(octet, QStringLiteral("2545"));
     EXPECT_EQ(octet->text(), QStringLiteral("254"));
@@ -69,11 +69,11 @@ TEST_F(IpsetViewTest, EnterPressesTheFocusedButtonElseTheDefault) {
         bool goesBack;
     };
     const Case cases[] = {
-        {"OnBack", "id1027", Qt::Key_Return, false, true},
-        {"KeypadOnBack", "id1027", Qt::Key_Enter, false, true},
-        {"OnChange", "id1028", Qt::Key_Return, true, false},
-        {"InAnOctet", "id1037", Qt::Key_Return, true, false},
-        {"OnTheDhcpBox", "id1024", Qt::Key_Enter, true, false},
+        {"OnBack", "backButton", Qt::Key_Return, false, true},
+        {"KeypadOnBack", "backButton", Qt::Key_Enter, false, true},
+        {"OnChange", "changeButton", Qt::Key_Return, true, false},
+        {"InAnOctet", "ipAddress4Edit", Qt::Key_Return, true, false},
+        {"OnTheDhcpBox", "dhcpCheck", Qt::Key_Enter, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,10 +92,10 @@ TEST_F(IpsetViewTest, EnterPressesTheFocusedButtonElseTheDefault) {
 
     // After a change "戻る" is the default: Enter in an octet goes back.
     host.activated.clear();
-    Press("id1028");
+    Press("changeButton");
     view.Deliver(Result(code::kStartIpChange, true));
-    Edit("id1037")->setFocus();
-    QTest::keyClick(Edit("id1037"), Qt::Key_Return);
+    Edit("ipAddress4Edit")->setFocus();
+    QTest::keyClick(Edit("ipAddress4Edit"), Qt::Key_Return);
     EXPECT_EQ(host.activated, std::vector<int>{0});
 }
 
@@ -108,12 +108,12 @@ TEST_F(IpsetViewTest, ChangeValidatesThenPostsTheRequest) {
         std::optional<IpChangeRequest> sent;
     };
     const Case cases[] = {
-        {"Octet256", "id1037", "256", false, {}},
-        {"LetterInMask", "id1033", "1a", false, {}},
-        {"PartGateway", "id1016", "10", false, {}},
-        {"EmptyGateway", "id1031", "", false,
+        {"Octet256", "ipAddress4Edit", "256", false, {}},
+        {"LetterInMask", "subnetMask3Edit", "1a", false, {}},
+        {"PartGateway", "gateway1Edit", "10", false, {}},
+        {"EmptyGateway", "gateway4Edit", "", false,
          IpChangeRequest{"0080451200a1", "2", "10.0.0.9", "255.255.255.0", "0.0.0.0"}},
-        {"DhcpIgnoresFields", "id1037", "x", true,
+        {"DhcpIgnoresFields", "ipAddress4Edit", "x", true,
          IpChangeRequest{"0080451200a1", "1", "", "", ""}},
     };
     for (const auto& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(IpsetViewTest, ChangeValidatesThenPostsTheRequest) {
         messages.Clear();
         host.posted.clear();
         host.progress.reset();
-        Press("id1028");
+        Press("changeButton");
         if (!c.sent) {
             EXPECT_EQ(messages.Texts(),
                       std::vector<std::string>{SkyvaneStrings().Text(msg::kCheckChange)});
@@ -146,7 +146,7 @@ TEST_F(IpsetViewTest, ChangeValidatesThenPostsTheRequest) {
 
 TEST_F(IpsetViewTest, ClipboardAndUndoKeysDoNothingInTheOctetFields) {
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
-    for (const char* id : {"id1037", "id1034", "id1016"}) {
+    for (const char* id : {"ipAddress4Edit", "subnetMask4Edit", "gateway1Edit"}) {
         QLineEdit* octet = Edit(id);
         octet->setFocus();
         octet->setText(QStringLiteral("1"));
@@ -162,17 +162,17 @@ TEST_F(IpsetViewTest, ClipboardAndUndoKeysDoNothingInTheOctetFields) {
 }
 
 TEST_F(IpsetViewTest, ResultClosesProgressAndShowsAFailure) {
-    Press("id1028");
+    Press("changeButton");
     view.Deliver(Result(code::kStartIpChange, false, msg::kChangeNotConfirmed));
     EXPECT_FALSE(host.progress);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{SkyvaneStrings().Text(msg::kChangeNotConfirmed)});
     messages.Clear();
-    Press("id1028");
+    Press("changeButton");
     view.Deliver(Result(code::kStartIpChange, true));
     EXPECT_FALSE(host.progress);
     EXPECT_TRUE(messages.shown().empty()) << "a success shows nothing";
-    Press("id1027");
+    Press("backButton");
     EXPECT_EQ(host.activated, std::vector<int>{0});
 }
 

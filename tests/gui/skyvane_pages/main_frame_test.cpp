@@ -83,12 +83,13 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
         std::uint32_t start; // what the switch starts by itself; 0 for nothing
         const char* title;
     };
-    for (const auto& s : {Switch{"id32778", kEncryptionPage, code::kStartSearch, "暗号タイプ設定"},
-                          Switch{"id32778", kEncryptionPage, 0, "暗号タイプ設定"},
-                          Switch{"id32779", kDiagramPage, code::kStartDiagram, "接続図表示"},
-                          Switch{"id32776", kOptionsPage, code::kStartSearch, "オプション設定"},
-                          Switch{"id32780", kAutoRegisterPage, code::kStartSearch, "自動登録"},
-                          Switch{"id32777", kMainPage, code::kStartSearch, "各種設定"}}) {
+    for (const auto& s :
+         {Switch{"encryptionPageAction", kEncryptionPage, code::kStartSearch, "暗号タイプ設定"},
+          Switch{"encryptionPageAction", kEncryptionPage, 0, "暗号タイプ設定"},
+          Switch{"diagramPageAction", kDiagramPage, code::kStartDiagram, "接続図表示"},
+          Switch{"optionsPageAction", kOptionsPage, code::kStartSearch, "オプション設定"},
+          Switch{"autoRegisterPageAction", kAutoRegisterPage, code::kStartSearch, "自動登録"},
+          Switch{"mainPageAction", kMainPage, code::kStartSearch, "各種設定"}}) {
         SCOPED_TRACE(s.action);
         worker.posted.clear();
         Choose(*frame, s.action);
@@ -109,7 +110,8 @@ TEST_F(MainFrameTest, WithViewChangeEverySwitchToAnotherPageSearches) {
 TEST_F(MainFrameTest, WithoutViewChangeNothingSearchesByItself) {
     auto frame = Make(0);
     ASSERT_TRUE(frame->Start());
-    for (const char* action : {"id32778", "id32776", "id32777", "id32779"})
+    for (const char* action :
+         {"encryptionPageAction", "optionsPageAction", "mainPageAction", "diagramPageAction"})
         Choose(*frame, action);
     EXPECT_TRUE(worker.posted.empty());
     EXPECT_EQ(frame->Progress(), nullptr);
@@ -137,7 +139,7 @@ TEST_F(MainFrameTest, ProgressDialogCyclesCancelsAndIgnoresKeys) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Text(), kit::ToQString(SkyvaneStrings().Text(msg::kSearching)));
 
-    auto* bar = first->findChild<QProgressBar*>(QStringLiteral("id1001"));
+    auto* bar = first->findChild<QProgressBar*>(QStringLiteral("progressBar"));
     EXPECT_EQ(bar->maximum(), 10);
     QTest::qWait(ProgressDialog::kTickMs * 3 + 100);
     EXPECT_GE(bar->value(), 1) << "the bar moves every 200 ms";
@@ -148,7 +150,7 @@ TEST_F(MainFrameTest, ProgressDialogCyclesCancelsAndIgnoresKeys) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->Progress(), first) << "neither keys nor closing end it";
 
-    auto* cancel = first->findChild<QPushButton*>(QStringLiteral("id1000"));
+    auto* cancel = first->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(worker.posted, std::vector<std::uint32_t>{code::kCancel});
     EXPECT_FALSE(cancel->isEnabled());
@@ -169,9 +171,9 @@ TEST_F(MainFrameTest, IpChangeHandOverFillsAndShowsThePageAndBackReturns) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->ActivePageIndex(), kIpChangePage);
     EXPECT_TRUE(worker.posted.empty()) << "the IP page does not search";
-    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("id1021"))->text(),
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("systemNameEdit"))->text(),
               QStringLiteral("AP-1"));
-    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("id1027")), Qt::LeftButton);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("backButton")), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->ActivePageIndex(), kMainPage);
     EXPECT_EQ(worker.posted, std::vector<std::uint32_t>{code::kStartSearch});
@@ -186,7 +188,7 @@ TEST_F(MainFrameTest, AboutBoxAndClosingStopTheWorker) {
             title = dialog.windowTitle();
             return 1;
         });
-        frame->findChild<QAction*>(QStringLiteral("id57664"))->trigger();
+        frame->findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
     }
     EXPECT_EQ(title, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
     frame->show();
@@ -202,14 +204,14 @@ TEST_F(MainFrameTest, DiagramEditMenuCopiesTheDiagram) {
     auto frame = Make(1);
     ASSERT_TRUE(frame->Start());
     Answer(*frame);
-    Choose(*frame, "id32779"); // starts the diagram's first band
+    Choose(*frame, "diagramPageAction"); // starts the diagram's first band
     for (int band = 0; band < 2; ++band) {
         auto result = test::Result(code::kStartDiagram, true);
         result->text = "BAND\r\n";
         frame->Page(kDiagramPage).Deliver(std::move(result));
     }
     QGuiApplication::clipboard()->clear();
-    Choose(*frame, "id32773");
+    Choose(*frame, "copyDiagramAction");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("BAND\n")));
 }
 

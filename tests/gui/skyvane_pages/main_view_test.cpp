@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(MainViewTest, SearchOpensProgressPostsAndFillsTheListGroupedByKind) {
-    Press("id1003");
+    Press("searchButton");
     EXPECT_EQ(host.progress, Text(msg::kSearching));
     ASSERT_EQ(host.posted.size(), 1U);
     EXPECT_EQ(host.posted[0]->code, code::kStartSearch);
@@ -96,7 +96,7 @@ TEST_F(MainViewTest, SearchResultsWithoutDevicesOrFailedShowTheirMessage) {
                     {Result(code::kStartSearch, false, msg::kCancelled), msg::kCancelled}};
     for (auto& c : cases) {
         Fill();
-        Press("id1003");
+        Press("searchButton");
         messages.Clear();
         view.Deliver(std::move(c.result));
         EXPECT_FALSE(host.progress);
@@ -119,18 +119,24 @@ TEST_F(MainViewTest, EnterPressesTheFocusedButtonElseSearch) {
         std::optional<std::string> handedOverMac;
     };
     const Case cases[] = {
-        {"InTheList", "id1001", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
-        {"KeypadInTheList", "id1001", Qt::Key_Enter, Qt::KeypadModifier, true, {}, {}},
-        {"ShiftInTheList", "id1001", Qt::Key_Return, Qt::ShiftModifier, false, {}, {}},
+        {"InTheList", "deviceList", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
+        {"KeypadInTheList", "deviceList", Qt::Key_Enter, Qt::KeypadModifier, true, {}, {}},
+        {"ShiftInTheList", "deviceList", Qt::Key_Return, Qt::ShiftModifier, false, {}, {}},
         {"OnSettingsScreen",
-         "id1010",
+         "openSettingsButton",
          Qt::Key_Return,
          Qt::NoModifier,
          false,
          {"http://10.0.0.5"},
          {}},
-        {"OnIpChange", "id1009", Qt::Key_Enter, Qt::KeypadModifier, false, {}, "0080451200a4"},
-        {"OnSearch", "id1003", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
+        {"OnIpChange",
+         "changeIpAddressButton",
+         Qt::Key_Enter,
+         Qt::KeypadModifier,
+         false,
+         {},
+         "0080451200a4"},
+        {"OnSearch", "searchButton", Qt::Key_Return, Qt::NoModifier, true, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +158,7 @@ TEST_F(MainViewTest, EnterPressesTheFocusedButtonElseSearch) {
 }
 
 TEST_F(MainViewTest, ProgressTextsGoToTheProgressDialog) {
-    Press("id1003");
+    Press("searchButton");
     auto progress = MessageBlock::Make(code::kProgress);
     progress->text = Text(msg::kRestarting);
     view.Deliver(std::move(progress));
@@ -171,13 +177,25 @@ TEST_F(MainViewTest, ButtonsActOnTheSelectionOrSayWhatIsMissing) {
         std::optional<std::string> handedOverMac;
     };
     const Case cases[] = {
-        {"NoSelectionWeb", {}, "id1010", true, {msg::kSelectDevice}, {}, {}},
-        {"NoSelectionIp", {}, "id1009", true, {msg::kSelectDevice}, {}, {}},
-        {"FirstSelectedWeb", {3, 1}, "id1010", true, {}, {"http://10.0.0.10"}, {}},
-        {"BrowserFails", {0}, "id1010", false, {msg::kBrowserFailed}, {"http://10.0.0.5"}, {}},
-        {"HandsetAmongIp", {0, 2}, "id1009", true, {msg::kHandsetNotAllowed}, {}, {}},
-        {"HandsetWithoutCordivo", {2}, "id1010", true, {msg::kCordivoFailed}, {}, {}},
-        {"IpHandOver", {3, 1}, "id1009", true, {}, {}, "0080451200a2"},
+        {"NoSelectionWeb", {}, "openSettingsButton", true, {msg::kSelectDevice}, {}, {}},
+        {"NoSelectionIp", {}, "changeIpAddressButton", true, {msg::kSelectDevice}, {}, {}},
+        {"FirstSelectedWeb", {3, 1}, "openSettingsButton", true, {}, {"http://10.0.0.10"}, {}},
+        {"BrowserFails",
+         {0},
+         "openSettingsButton",
+         false,
+         {msg::kBrowserFailed},
+         {"http://10.0.0.5"},
+         {}},
+        {"HandsetAmongIp",
+         {0, 2},
+         "changeIpAddressButton",
+         true,
+         {msg::kHandsetNotAllowed},
+         {},
+         {}},
+        {"HandsetWithoutCordivo", {2}, "openSettingsButton", true, {msg::kCordivoFailed}, {}, {}},
+        {"IpHandOver", {3, 1}, "changeIpAddressButton", true, {}, {}, "0080451200a2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +221,7 @@ TEST_F(MainViewTest, HandsetStartsCordivoWithModeOneAndItsIpWhileTheFrameIsHidde
     host.frame.show();
     Fill();
     view.List().SelectRows({2});
-    Press("id1010"); // returns when Cordivo has ended
+    Press("openSettingsButton"); // returns when Cordivo has ended
     EXPECT_EQ(dir.Read(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".args"),
               "1\n10.0.0.7\n");
     EXPECT_TRUE(messages.shown().empty());
@@ -228,7 +246,7 @@ TEST_F(MainViewTest, ACordivoThatCrashedIsReported) {
     for (const auto& c : cases) {
         messages.Clear();
         dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + c.file, c.content);
-        Press("id1010");
+        Press("openSettingsButton");
         EXPECT_EQ(messages.Texts(), c.messages) << c.file;
     }
 }

@@ -56,7 +56,7 @@ protected:
     void Press(const char* id) {
         QTest::mouseClick(view.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
     }
-    QLineEdit* Edit() { return view.findChild<QLineEdit*>(QStringLiteral("id1007")); }
+    QLineEdit* Edit() { return view.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
     QString ResultOf(int row) { return view.List().topLevelItem(row)->text(kColumnResult); }
     // A Cordivo that records its arguments and ends with `exitCode`.
     void StandInCordivo(int exitCode) {
@@ -77,7 +77,7 @@ protected:
             chooser.selectFile(kit::ToQString(path));
             return static_cast<int>(QDialog::Accepted);
         });
-        Press("id1008");
+        Press("browseButton");
     }
     MessageBlockPtr BatchResult(std::uint32_t start, const std::string& ip, bool ok,
                                 int messageId = 0) {
@@ -123,7 +123,7 @@ TEST_F(OptViewTest, TheEditTakesNoBlankAndAtMost32Bytes) {
 TEST_F(OptViewTest, SaveRunsTheHandsetThroughCordivoFirstThenTheOthers) {
     StandInCordivo(1);
     view.List().SelectRows({0, 1, 2, 3});
-    Press("id1005");
+    Press("saveButton");
     EXPECT_EQ(CordivoArguments(), "3\n10.0.0.7\n0080451200d3\n");
     EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
     EXPECT_EQ(host.progress, Text(msg::kSavingSettings));
@@ -149,18 +149,18 @@ TEST_F(OptViewTest, SaveRunsTheHandsetThroughCordivoFirstThenTheOthers) {
 
 TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     view.List().SelectRows({2});
-    Press("id1005"); // no Cordivo in the program directory
+    Press("saveButton"); // no Cordivo in the program directory
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
     EXPECT_TRUE(host.posted.empty());
     EXPECT_TRUE(messages.shown().empty()) << "a handset alone is no empty selection";
 
     StandInCordivo(254); // -2 as POSIX reports it
-    Press("id1005");
+    Press("saveButton");
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 
     // Killed by signal 9, which POSIX reports where an exit code would be.
     dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".kill", "9");
-    Press("id1005");
+    Press("saveButton");
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 }
 
@@ -175,11 +175,11 @@ TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
         const auto data = dir.Write(saved + "/dat_sys_0123456789AB.ini", "x");
         Choose(data);
         view.List().SelectRows({2, 3});
-        Press("id1004");
+        Press("updateButton");
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kDeviceNotAllowed)});
         messages.Clear();
         view.List().SelectRows({2});
-        Press("id1004");
+        Press("updateButton");
         EXPECT_EQ(CordivoArguments(), "4\n10.0.0.7\n" + kit::PathToUtf8(data) + "\n");
         EXPECT_EQ(ResultOf(2), QStringLiteral("OK"));
     }
@@ -188,7 +188,7 @@ TEST_F(OptViewTest, UpdateWithAHandsetDataFileGivesCordivoItsFullPath) {
 TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
     Edit()->setText(QStringLiteral("AP1.txt")); // typed: looked for in the program folder
     view.List().SelectRows({0, 3});
-    Press("id1004");
+    Press("updateButton");
     EXPECT_EQ(host.progress, Text(msg::kUpdatingSettings));
     ASSERT_EQ(host.posted.size(), 1U);
     EXPECT_EQ(Posted(0).ip, "10.0.0.9") << "stations first";
@@ -207,7 +207,7 @@ TEST_F(OptViewTest, UpdateStopsWhenAnAccessPointFailsButNotForAStation) {
     host.posted.clear();
     Edit()->setText(QStringLiteral("scenario.txt")); // no kind word: any access point
     view.List().SelectRows({0, 1});
-    Press("id1004");
+    Press("updateButton");
     view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.5", false, msg::kSetAgain));
     EXPECT_EQ(host.posted.size(), 1U) << "the AP2 row never goes out";
     EXPECT_FALSE(host.progress);
@@ -223,14 +223,14 @@ TEST_F(OptViewTest, UpdateRefusesAnAccessPointFileChosenOutsideTheProgramFolder)
     Choose(dir.Write("elsewhere/AP1.txt", "the chosen save"));
     EXPECT_EQ(Edit()->text(), QStringLiteral("AP1.txt"));
     view.List().SelectRows({0, 3});
-    Press("id1004");
+    Press("updateButton");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(msg::kFileElsewhere)});
     EXPECT_TRUE(host.posted.empty());
     EXPECT_FALSE(host.progress);
 
     messages.Clear();
     Choose(dir.path() / "AP1.txt");
-    Press("id1004");
+    Press("updateButton");
     EXPECT_TRUE(messages.shown().empty());
     ASSERT_EQ(host.posted.size(), 1U);
     EXPECT_EQ(Posted(0).fileName, "AP1.txt");
@@ -239,7 +239,7 @@ TEST_F(OptViewTest, UpdateRefusesAnAccessPointFileChosenOutsideTheProgramFolder)
 TEST_F(OptViewTest, FirmwareImagesGoToEveryRowWithTheFtpServer) {
     Edit()->setText(QStringLiteral("ap.img"));
     view.List().SelectRows({0, 1});
-    Press("id1002");
+    Press("firmwareUpdateButton");
     EXPECT_EQ(host.progress, Text(msg::kUpdatingFirmware));
     ASSERT_EQ(host.posted.size(), 1U);
     const auto& firmware = std::get<FirmwareRequest>(host.posted[0]->request);
@@ -263,7 +263,7 @@ TEST_F(OptViewTest, AParallelUpdateConfirmsTheRestartAtItsEnd) {
     host.batchWidth = 2;
     Edit()->setText(QStringLiteral("AP1.txt"));
     view.List().SelectRows({0, 3});
-    Press("id1004");
+    Press("updateButton");
     ASSERT_EQ(host.posted.size(), 1U);
     EXPECT_EQ(Posted(0).ip, "10.0.0.9");
     view.Deliver(BatchResult(code::kStartRestoreSettings, "10.0.0.9", true));

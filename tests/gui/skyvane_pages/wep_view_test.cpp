@@ -59,16 +59,16 @@ protected:
     }
     QStringList Entries() {
         QStringList entries;
-        for (int i = 0; i < Find<QComboBox>("id1025")->count(); ++i)
-            entries.append(Find<QComboBox>("id1025")->itemText(i));
+        for (int i = 0; i < Find<QComboBox>("encryptionTypeCombo")->count(); ++i)
+            entries.append(Find<QComboBox>("encryptionTypeCombo")->itemText(i));
         return entries;
     }
     void SelectType(const char* text) {
-        auto* combo = Find<QComboBox>("id1025");
+        auto* combo = Find<QComboBox>("encryptionTypeCombo");
         combo->setCurrentIndex(combo->findText(QString::fromUtf8(text)));
     }
-    void SetKey(const QString& key) { Find<QLineEdit>("id1013")->setText(key); }
-    QString Key() { return Find<QLineEdit>("id1013")->text(); }
+    void SetKey(const QString& key) { Find<QLineEdit>("encryptionKeyEdit")->setText(key); }
+    QString Key() { return Find<QLineEdit>("encryptionKeyEdit")->text(); }
     QString ResultOf(int row) { return view.List().topLevelItem(row)->text(kColumnResult); }
     MessageBlockPtr EncryptionResult(const std::string& ip, bool ok, int messageId = 0) {
         auto result = Result(code::kStartEncryption, ok, messageId);
@@ -86,24 +86,26 @@ protected:
 
 TEST_F(WepViewTest, OpensWithTheTemplatesListAndFollowsTheSearchedKinds) {
     EXPECT_EQ(Entries().size(), 5);
-    EXPECT_EQ(Find<QComboBox>("id1025")->currentText(), QString::fromUtf8("WEP152bit(16進数32桁)"));
+    EXPECT_EQ(Find<QComboBox>("encryptionTypeCombo")->currentText(),
+              QString::fromUtf8("WEP152bit(16進数32桁)"));
 
     // Access points of the older family only: 802.11a alone, AES-OCB offered last.
     Deliver({Device(kKindAccessPoint, "10.0.0.11"), Device(kKindStation, "10.0.0.12")});
-    EXPECT_TRUE(Find<QRadioButton>("id1006")->isChecked());
-    EXPECT_FALSE(Find<QRadioButton>("id1007")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>("band11aRadio")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("band11bgRadio")->isEnabled());
     EXPECT_EQ(Entries().size(), 5);
-    EXPECT_EQ(Find<QComboBox>("id1025")->currentText(), QString::fromUtf8("AES-OCB(16進数32桁)"));
+    EXPECT_EQ(Find<QComboBox>("encryptionTypeCombo")->currentText(),
+              QString::fromUtf8("AES-OCB(16進数32桁)"));
 
     // Both bands: a click on 802.11b/g drops AES-OCB and clears the key.
     Deliver({Device(kKindDualBandAccessPoint, "10.0.0.21")});
-    EXPECT_TRUE(Find<QRadioButton>("id1007")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>("band11bgRadio")->isEnabled());
     EXPECT_EQ(Entries().size(), 7);
     SetKey(QStringLiteral("abcdefgh"));
-    QTest::mouseClick(Find<QRadioButton>("id1007"), Qt::LeftButton);
-    EXPECT_TRUE(Find<QRadioButton>("id1007")->isChecked());
+    QTest::mouseClick(Find<QRadioButton>("band11bgRadio"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QRadioButton>("band11bgRadio")->isChecked());
     EXPECT_FALSE(Entries().contains(QString::fromUtf8("AES-OCB(16進数32桁)")));
-    EXPECT_EQ(Find<QComboBox>("id1025")->currentText(),
+    EXPECT_EQ(Find<QComboBox>("encryptionTypeCombo")->currentText(),
               QString::fromUtf8("TKIP(WPA-PSK)(ASCII文字8～63桁)"));
     EXPECT_TRUE(Key().isEmpty());
 
@@ -115,16 +117,16 @@ TEST_F(WepViewTest, OpensWithTheTemplatesListAndFollowsTheSearchedKinds) {
 
 TEST_F(WepViewTest, KeyControlsFollowTheType) {
     Deliver({Device(kKindDualBandAccessPoint, "10.0.0.21")});
-    auto* key = Find<QLineEdit>("id1013");
+    auto* key = Find<QLineEdit>("encryptionKeyEdit");
     SelectType("無効");
     EXPECT_FALSE(key->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("id1015")->isEnabled());
-    EXPECT_FALSE(Action("id32771")->isEnabled());
-    EXPECT_FALSE(Action("id32772")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("generateKeyButton")->isEnabled());
+    EXPECT_FALSE(Action("copyKeyAction")->isEnabled());
+    EXPECT_FALSE(Action("pasteKeyAction")->isEnabled());
 
     SelectType("WEP64bit(16進数10桁)");
     ASSERT_TRUE(key->isEnabled());
-    EXPECT_TRUE(Action("id32772")->isEnabled());
+    EXPECT_TRUE(Action("pasteKeyAction")->isEnabled());
     key->setFocus();
     QTest::keyClicks(key, QStringLiteral("0aF g9bcdef1234"));
     EXPECT_EQ(key->text(), QStringLiteral("0a9bcdef12")); // hex digits only, ten at most
@@ -137,24 +139,24 @@ TEST_F(WepViewTest, KeyControlsFollowTheType) {
     EXPECT_EQ(key->text(), QStringLiteral("mypass!"));
 
     // Generated keys: 63 printable characters, or the exact number of hex digits.
-    Press("id1015");
+    Press("generateKeyButton");
     EXPECT_EQ(key->text().size(), 63);
     EXPECT_EQ(view.focusWidget(), &view.List());
     SelectType("WEP128bit(16進数26桁)");
-    Press("id1015");
+    Press("generateKeyButton");
     EXPECT_TRUE(KeyIsValid(TypeOf(EncryptionChoice::Wep128), kit::ToCp932(key->text())))
         << key->text().toStdString();
 
     // Copy and paste through the system clipboard; the paste keeps only key characters.
-    Action("id32771")->trigger();
+    Action("copyKeyAction")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), key->text());
     QGuiApplication::clipboard()->setText(
         QStringLiteral("01:23:AB:cd:EF:45:67:89:aa:bb:cc:dd:ee:ff"));
-    Action("id32772")->trigger();
+    Action("pasteKeyAction")->trigger();
     EXPECT_EQ(key->text(), QStringLiteral("0123abcdef456789aabbccddee"));
     SelectType("TKIP(WPA-PSK)(ASCII文字8～63桁)");
     QGuiApplication::clipboard()->setText(QString::fromUtf8("my\U0001F600pass phrase"));
-    Action("id32772")->trigger();
+    Action("pasteKeyAction")->trigger();
     EXPECT_EQ(key->text(), QStringLiteral("mypassphrase")); // no "?" for the emoji
 }
 
@@ -175,7 +177,7 @@ TEST_F(WepViewTest, RefusesABatchBeforeItStarts) {
         SelectType(c.type);
         SetKey(c.key);
         messages.Clear();
-        Press("id1011");
+        Press("setEncryptionTypeButton");
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{Text(c.message)}) << c.message;
         EXPECT_FALSE(host.progress) << c.message;
     }
@@ -192,7 +194,7 @@ TEST_F(WepViewTest, RunsTheBatchStationsFirstAndStopsOnAFailedAccessPoint) {
     view.List().SelectRows({0, 1, 2, 3});
     SelectType("WEP64bit(16進数10桁)");
     SetKey(QStringLiteral("0123456789"));
-    Press("id1011");
+    Press("setEncryptionTypeButton");
     EXPECT_EQ(host.progress, Text(msg::kSettingEncryption));
     ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(Posted(0).ip, "10.0.0.12");
@@ -223,7 +225,7 @@ TEST_F(WepViewTest, OnlyTheLastBlockWaitsAndTheEndClosesTheProgress) {
     Deliver({Device(kKindAccessPoint, "10.0.0.11"), Device(kKindStation, "10.0.0.12")});
     view.List().SelectRows({0, 1});
     SelectType("無効");
-    Press("id1011");
+    Press("setEncryptionTypeButton");
     ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(Posted(0).ip, "10.0.0.12");
     view.Deliver(EncryptionResult("10.0.0.12", true));
@@ -250,7 +252,7 @@ TEST_F(WepViewTest, AParallelBatchConfirmsEveryRestartOnceAtItsEnd) {
              Device(kKindDualBandAccessPoint, "10.0.0.23")});
     view.List().SelectRows({0, 1, 2, 3});
     SelectType("無効");
-    Press("id1011");
+    Press("setEncryptionTypeButton");
     ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(Posted(0).ip, "10.0.0.12");
     view.Deliver(EncryptionResult("10.0.0.12", true));

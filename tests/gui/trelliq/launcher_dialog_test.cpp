@@ -62,7 +62,7 @@ TEST_F(LauncherDialogTest, CordivoRunsInModeZeroWhileTheLauncherIsHidden) {
     Install("Cordivo");
     LauncherDialog dialog(settings);
     dialog.show();
-    Press(dialog, "id1003"); // returns when Cordivo has ended
+    Press(dialog, "cordlessSettingsButton"); // returns when Cordivo has ended
     EXPECT_EQ(ArgumentsOf("Cordivo"), "0\n");
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -76,7 +76,7 @@ TEST_F(LauncherDialogTest, SkyvaneStartsFromTheProgramDirectoryAndTheLauncherRet
 
     LauncherDialog dialog(settings);
     dialog.show();
-    Press(dialog, "id1001");
+    Press(dialog, "wirelessDevicesButton");
     EXPECT_FALSE(dialog.isVisible()) << "hidden while Skyvane runs";
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000));
     QDir::setCurrent(previous);
@@ -87,7 +87,7 @@ TEST_F(LauncherDialogTest, SkyvaneStartsFromTheProgramDirectoryAndTheLauncherRet
 TEST_F(LauncherDialogTest, ProgramThatCannotStartLeavesTheLauncherShownWithoutMessage) {
     LauncherDialog dialog(settings);
     dialog.show();
-    for (const char* button : {"id1001", "id1003"}) {
+    for (const char* button : {"wirelessDevicesButton", "cordlessSettingsButton"}) {
         Press(dialog, button);
         EXPECT_TRUE(dialog.isVisible()) << button;
     }
@@ -101,11 +101,11 @@ TEST_F(LauncherDialogTest, VersionItemAndButtonOpenTheVersionDialog) {
         return static_cast<int>(QDialog::Accepted);
     });
     LauncherDialog dialog(settings);
-    auto* item = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("id16"));
+    auto* item = dialog.windowMenu()->findChild<QAction*>(QStringLiteral("versionAction"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QString::fromUtf8("Trelliq のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     item->trigger();
-    Press(dialog, "id1004");
+    Press(dialog, "versionButton");
     EXPECT_EQ(opened,
               (std::vector<std::string>{"trelliq::VersionDialog", "trelliq::VersionDialog"}));
 }
@@ -115,17 +115,17 @@ TEST_F(LauncherDialogTest, SettingsDialogShowsTheFileAsItIsNow) {
     dir.Write("Skyvane.ini", "[SOCK]\r\nPORTNO=61000\r\n"); // changed after the launcher opened
     QString shownPort;
     kit::ui::ModalScript modal([&](QDialog& shown) {
-        shownPort = shown.findChild<QLineEdit*>(QStringLiteral("id1002"))->text();
+        shownPort = shown.findChild<QLineEdit*>(QStringLiteral("wirelessSettingsPortEdit"))->text();
         return static_cast<int>(QDialog::Rejected);
     });
-    Press(dialog, "id1002");
+    Press(dialog, "environmentSettingsButton");
     EXPECT_EQ(shownPort, QStringLiteral("61000"));
 }
 
 TEST_F(LauncherDialogTest, EndButtonEndsTheLauncher) {
     LauncherDialog dialog(settings);
     dialog.show();
-    Press(dialog, "id2");
+    Press(dialog, "exitButton");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

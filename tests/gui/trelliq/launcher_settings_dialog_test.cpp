@@ -60,27 +60,27 @@ TEST_F(SettingsDialogTest, RefusesInvalidFieldWithMessageAndFocusAndSavesNothing
         const char* field;
         const char* text;
     } cases[] = {
-        {"id1002", "0"},
-        {"id1002", "65536"},
-        {"id1002", "12a"},
-        {"id1002", ""},
-        {"id1003", "0"},
-        {"id1004", "1.2.34"},
-        {"id1004", "1.2.3.256"},
-        {"id1005", "user name"},
-        {"id1006", "pass word"},
-        {"id1007", "fw path"},
+        {"wirelessSettingsPortEdit", "0"},
+        {"wirelessSettingsPortEdit", "65536"},
+        {"wirelessSettingsPortEdit", "12a"},
+        {"wirelessSettingsPortEdit", ""},
+        {"cordlessSettingsPortEdit", "0"},
+        {"ftpServerAddressEdit", "1.2.34"},
+        {"ftpServerAddressEdit", "1.2.3.256"},
+        {"ftpUserNameEdit", "user name"},
+        {"ftpPasswordEdit", "pass word"},
+        {"imagePathEdit", "fw path"},
         // Characters that CP932 cannot hold are refused, not saved as "?".
-        {"id1005", "user€"},
-        {"id1006", "passé"},
-        {"id1007", "/fw/😀"},
+        {"ftpUserNameEdit", "user€"},
+        {"ftpPasswordEdit", "passé"},
+        {"imagePathEdit", "/fw/😀"},
     };
     for (const auto& c : cases) {
         messages.Clear();
         LauncherSettingsDialog dialog(settings);
         dialog.show();
         Edit(dialog, c.field)->setText(QString::fromUtf8(c.text));
-        Press(dialog, "id1009");
+        Press(dialog, "updateButton");
 
         ASSERT_EQ(messages.Texts(), std::vector<std::string>{badData}) << c.field << " " << c.text;
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
@@ -93,13 +93,13 @@ TEST_F(SettingsDialogTest, RefusesInvalidFieldWithMessageAndFocusAndSavesNothing
 TEST_F(SettingsDialogTest, SavesCheckedFieldsAndCloses) {
     LauncherSettingsDialog dialog(settings);
     dialog.show();
-    Edit(dialog, "id1002")->setText(QStringLiteral("1024"));
-    Edit(dialog, "id1004")->setText(QStringLiteral("192.168.001.010"));
-    Edit(dialog, "id1005")->setText(QStringLiteral("admin"));
-    Edit(dialog, "id1006")->setText(QStringLiteral("abc"));
-    Edit(dialog, "id1007")->setText(QStringLiteral("/fw/ap.bin"));
-    dialog.findChild<QComboBox*>(QStringLiteral("id1000"))->setCurrentIndex(8);
-    Press(dialog, "id1009");
+    Edit(dialog, "wirelessSettingsPortEdit")->setText(QStringLiteral("1024"));
+    Edit(dialog, "ftpServerAddressEdit")->setText(QStringLiteral("192.168.001.010"));
+    Edit(dialog, "ftpUserNameEdit")->setText(QStringLiteral("admin"));
+    Edit(dialog, "ftpPasswordEdit")->setText(QStringLiteral("abc"));
+    Edit(dialog, "imagePathEdit")->setText(QStringLiteral("/fw/ap.bin"));
+    dialog.findChild<QComboBox*>(QStringLiteral("cordlessSerialPortCombo"))->setCurrentIndex(8);
+    Press(dialog, "updateButton");
 
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -119,8 +119,9 @@ TEST_F(SettingsDialogTest, InputLimitsAndTypedSerialPortText) {
     const struct {
         const char* field;
         int limit;
-    } limits[] = {{"id1002", 5},  {"id1003", 5},  {"id1004", 15},
-                  {"id1005", 32}, {"id1006", 32}, {"id1007", 64}};
+    } limits[] = {{"wirelessSettingsPortEdit", 5}, {"cordlessSettingsPortEdit", 5},
+                  {"ftpServerAddressEdit", 15},    {"ftpUserNameEdit", 32},
+                  {"ftpPasswordEdit", 32},         {"imagePathEdit", 64}};
     for (const auto& limit : limits) {
         QLineEdit* edit = Edit(dialog, limit.field);
         const QString shown = edit->text();
@@ -130,13 +131,13 @@ TEST_F(SettingsDialogTest, InputLimitsAndTypedSerialPortText) {
         EXPECT_EQ(edit->text().size(), limit.limit) << limit.field;
         edit->setText(shown);
     }
-    EXPECT_EQ(Edit(dialog, "id1006")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Edit(dialog, "ftpPasswordEdit")->echoMode(), QLineEdit::Password);
 
     // Text typed over the selected entry selects nothing, which saves COM1.
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id1000"));
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cordlessSerialPortCombo"));
     combo->setCurrentIndex(4);
     combo->setEditText(QStringLiteral("COM5"));
-    Press(dialog, "id1009");
+    Press(dialog, "updateButton");
     EXPECT_EQ(Stored("USB", "PORTNO"), "1");
 }
 
@@ -152,18 +153,18 @@ TEST_F(SettingsDialogTest, LoadedValuesAreShownWholeAndCheckedOnUpdate) {
 
     LauncherSettingsDialog dialog(settings);
     dialog.show();
-    EXPECT_EQ(Edit(dialog, "id1005")->text(), QString::fromStdString(user));
-    EXPECT_EQ(Edit(dialog, "id1007")->text(), QString::fromStdString(path));
-    Press(dialog, "id1009");
+    EXPECT_EQ(Edit(dialog, "ftpUserNameEdit")->text(), QString::fromStdString(user));
+    EXPECT_EQ(Edit(dialog, "imagePathEdit")->text(), QString::fromStdString(path));
+    Press(dialog, "updateButton");
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{TrelliqStrings().Text(kDataLengthInvalid)});
-    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, "id1007"));
+    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, "imagePathEdit"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dir.Read("Skyvane.ini"), file);
 
     messages.Clear();
-    Edit(dialog, "id1007")->setText(QStringLiteral("/fw/ap.bin"));
-    Press(dialog, "id1009");
+    Edit(dialog, "imagePathEdit")->setText(QStringLiteral("/fw/ap.bin"));
+    Press(dialog, "updateButton");
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(Stored("FTP", "USRNAME"), user);
     EXPECT_EQ(Stored("FTP", "IMGPATH"), "/fw/ap.bin");
@@ -196,8 +197,8 @@ TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
         messages.Clear();
         LauncherSettingsDialog dialog(settings);
         dialog.show();
-        Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
-        Press(dialog, "id1009");
+        Edit(dialog, "wirelessSettingsPortEdit")->setText(QStringLiteral("2000"));
+        Press(dialog, "updateButton");
 
         EXPECT_EQ(messages.Texts(),
                   std::vector<std::string>{TrelliqStrings().Text(kSettingsWriteFailed)});
@@ -211,8 +212,8 @@ TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
 TEST_F(SettingsDialogTest, CancelLeavesTheFileAlone) {
     LauncherSettingsDialog dialog(settings);
     dialog.show();
-    Edit(dialog, "id1002")->setText(QStringLiteral("2000"));
-    Press(dialog, "id2");
+    Edit(dialog, "wirelessSettingsPortEdit")->setText(QStringLiteral("2000"));
+    Press(dialog, "cancelButton");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(std::filesystem::exists(settings.file));
 }
@@ -261,7 +262,7 @@ TEST_F(SettingsDialogTest, SerialPortListShowsWhichPortsOpenAndKeepsHeldOnesSele
 
     LauncherSettingsDialog dialog(settings);
     dialog.show();
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id1000"));
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cordlessSerialPortCombo"));
     QStringList entries;
     for (int i = 0; i < combo->count(); ++i) {
         entries << combo->itemText(i);
@@ -272,7 +273,7 @@ TEST_F(SettingsDialogTest, SerialPortListShowsWhichPortsOpenAndKeepsHeldOnesSele
     EXPECT_EQ(combo->currentIndex(), 0);
 
     combo->setCurrentIndex(2);
-    Press(dialog, "id1009");
+    Press(dialog, "updateButton");
     EXPECT_EQ(Stored("USB", "PORTNO"), "3");
 }
 #endif
