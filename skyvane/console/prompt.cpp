@@ -12,7 +12,7 @@ bool Contains(std::string_view text, std::string_view part) {
 
 } // namespace
 
-PromptKind classifyChangePrompt(std::string_view text) {
+PromptKind ClassifyChangePrompt(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, PromptKind>, 10> kPrompts{{
         {"Old Password: ", PromptKind::OldPassword},
         {"New Password: ", PromptKind::NewPassword},
@@ -32,10 +32,10 @@ PromptKind classifyChangePrompt(std::string_view text) {
     return PromptKind::Other;
 }
 
-PromptKind classifyPrompt(std::string_view text) {
+PromptKind ClassifyPrompt(std::string_view text) {
     // A change dialogue's "Old Password: " must never pass for the login
     // password prompt, nor a settings listing's "AVUP FTP Password: ".
-    if (classifyChangePrompt(text) != PromptKind::Other)
+    if (ClassifyChangePrompt(text) != PromptKind::Other)
         return PromptKind::Other;
     if (Contains(text, "login: "))
         return PromptKind::Login;
@@ -48,7 +48,7 @@ PromptKind classifyPrompt(std::string_view text) {
     return PromptKind::Other;
 }
 
-bool hasErrorWord(std::string_view text) {
+bool HasErrorWord(std::string_view text) {
     for (const std::string_view word : {"Not ", "not ", "Invalid ", "Error ", "Too ", "too "}) {
         if (Contains(text, word))
             return true;

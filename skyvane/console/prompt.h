@@ -25,8 +25,8 @@ enum class PromptKind {
     ConfirmPassphrase = 17,
 };
 
-PromptKind classifyChangePrompt(std::string_view text);
-PromptKind classifyPrompt(std::string_view text);
-bool hasErrorWord(std::string_view text);
+PromptKind ClassifyChangePrompt(std::string_view text);
+PromptKind ClassifyPrompt(std::string_view text);
+bool HasErrorWord(std::string_view text);
 
 } // namespace skyvane

@@ -37,7 +37,7 @@ Step AclAddOperation::onSessionText(std::string_view text) {
     // The answer is collected across its pieces: an error word in it fails
     // at once; otherwise the next line goes out once the prompt has come.
     answer_ += text;
-    if (hasErrorWord(answer_))
+    if (HasErrorWord(answer_))
         return fail(msg::kSetAgain);
     if (answer_.size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);

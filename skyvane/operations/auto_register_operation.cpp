@@ -43,7 +43,7 @@ Step AutoRegisterOperation::onLoggedIn(std::string_view) {
 Step AutoRegisterOperation::onSessionText(std::string_view text) {
     if (state() != kAwaitExecute)
         return Step::Running;
-    const PromptKind prompt = classifyPrompt(text);
+    const PromptKind prompt = ClassifyPrompt(text);
     if (prompt == PromptKind::Login || prompt == PromptKind::Password)
         return Step::Running;
     // The answer may come in pieces; it is kept until the words are complete.

@@ -22,9 +22,9 @@ public:
     // Adds a received chunk and says how the answer so far reads;
     // std::nullopt (and the chunk is dropped) when it reads as a login or
     // password prompt, which is no answer to a command.
-    std::optional<PromptKind> Collect(std::string_view chunk);
-    const std::string& Text() const { return text_; }
-    void Clear() { text_.clear(); }
+    std::optional<PromptKind> collect(std::string_view chunk);
+    const std::string& text() const { return text_; }
+    void clear() { text_.clear(); }
 
     static bool HasCommandPrompt(std::string_view answer);
 

@@ -56,7 +56,7 @@ TEST_F(TwoLans, SearchGoesOutOfBothInterfacesAndListsEachDeviceOnce) {
 }
 
 TEST_F(TwoLans, IpChangeByMacReachesTheDeviceOnTheSecondLan) {
-    auto request = MessageBlock::Make(code::kStartIpChange);
+    auto request = MessageBlock::make(code::kStartIpChange);
     request->request = IpChangeRequest{kLan2Mac, "2", "10.88.0.21", "255.255.255.0", "10.88.0.1"};
     const auto blocks = RunOperation(std::move(request));
     ASSERT_FALSE(blocks.empty());

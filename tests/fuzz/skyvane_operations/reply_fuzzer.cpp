@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (reply->is(Command::RegistrationReport))
         (void)ReadRegistrationReport(*reply);
-    Feed<SearchOperation>(*reply, *MessageBlock::Make(code::kStartSearch));
+    Feed<SearchOperation>(*reply, *MessageBlock::make(code::kStartSearch));
     MessageBlock ip;
     ip.code = code::kStartIpChange;
     ip.request = IpChangeRequest{"00804512ab07", "1", "", "", ""};

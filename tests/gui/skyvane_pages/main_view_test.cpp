@@ -153,7 +153,7 @@ TEST_F(MainViewTest, EnterPressesTheFocusedButtonElseSearch) {
 
 TEST_F(MainViewTest, ProgressTextsGoToTheProgressDialog) {
     Press("id1003");
-    auto progress = MessageBlock::Make(code::kProgress);
+    auto progress = MessageBlock::make(code::kProgress);
     progress->text = Text(msg::kRestarting);
     view.Deliver(std::move(progress));
     EXPECT_EQ(host.progress, Text(msg::kRestarting));

@@ -22,7 +22,7 @@ TEST(Prompts, ClassifyPrompt) {
         {"", PromptKind::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classifyPrompt(c.text), c.kind) << c.text;
+        EXPECT_EQ(ClassifyPrompt(c.text), c.kind) << c.text;
 }
 
 TEST(Prompts, ClassifyChangePrompt) {
@@ -45,7 +45,7 @@ TEST(Prompts, ClassifyChangePrompt) {
         {"Password: ", PromptKind::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classifyChangePrompt(c.text), c.kind) << c.text;
+        EXPECT_EQ(ClassifyChangePrompt(c.text), c.kind) << c.text;
 }
 
 TEST(Prompts, ErrorWords) {
@@ -58,7 +58,7 @@ TEST(Prompts, ErrorWords) {
         {"Nothing\r\n-> ", false}, {"OK\r\n-> ", false},   {"Invalid", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hasErrorWord(c.text), c.error) << c.text;
+        EXPECT_EQ(HasErrorWord(c.text), c.error) << c.text;
 }
 
 } // namespace
