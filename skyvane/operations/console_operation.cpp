@@ -118,7 +118,7 @@ Step ConsoleOperation::rebootTimer(const RebootStates& states) {
 
 Step ConsoleOperation::restartedDeviceReply(const RebootStates& states,
                                             const DiscoveryReply& reply) {
-    if (state() == states.restart.searching && reply.is(Command::SearchReply) &&
+    if (state() == states.restart.searching && reply.Is(Command::SearchReply) &&
         ToDeviceRecord(reply).ip == request().ip)
         return succeed(request().ip);
     return Step::Running;

@@ -40,7 +40,7 @@ Step RestartConfirmOperation::onTick() {
 }
 
 Step RestartConfirmOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() != kSearching || !reply.is(Command::SearchReply))
+    if (state() != kSearching || !reply.Is(Command::SearchReply))
         return Step::Running;
     const DeviceRecord seen = ToDeviceRecord(reply);
     std::erase_if(pending_, [&](const DeviceRecord& device) {

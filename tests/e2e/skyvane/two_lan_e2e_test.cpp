@@ -89,7 +89,7 @@ TEST_F(TwoLans, InterfaceGoneBetweenListingAndSendingIsSkipped) {
 
     std::set<std::string> found;
     DiscoverySocket socket(kDefaultDiscoveryPort, [&](DiscoveryReply reply) {
-        if (reply.is(Command::SearchReply))
+        if (reply.Is(Command::SearchReply))
             found.insert(MacText(SearchReplyMac(reply)));
     });
     ASSERT_TRUE(socket.open()); // lists vanish0 with the others

@@ -37,7 +37,7 @@ public:
         return Step::Running;
     }
     Step onDatagram(const DiscoveryReply& reply) override {
-        return reply.is(Command::SearchReply) ? succeed(ip_) : Step::Running;
+        return reply.Is(Command::SearchReply) ? succeed(ip_) : Step::Running;
     }
 
 private:
