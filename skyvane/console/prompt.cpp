@@ -6,6 +6,9 @@
 namespace skyvane {
 namespace {
 
+// The command prompt without its blank.
+constexpr std::string_view kCommandPromptArrow = kCommandPrompt.substr(0, 2);
+
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -43,9 +46,13 @@ PromptKind ClassifyPrompt(std::string_view text) {
         return PromptKind::Other;
     if (Contains(text, "Password: "))
         return PromptKind::Password;
-    if (Contains(text, "-> "))
+    if (Contains(text, kCommandPrompt))
         return PromptKind::CommandPrompt;
     return PromptKind::Other;
+}
+
+bool HasCommandPrompt(std::string_view answer) {
+    return Contains(answer, kCommandPromptArrow);
 }
 
 bool HasErrorWord(std::string_view text) {

@@ -41,7 +41,7 @@ Step AclAddOperation::onSessionText(std::string_view text) {
         return fail(msg::kSetAgain);
     if (answer_.size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);
-    if (answer_.find("->") == std::string::npos)
+    if (!HasCommandPrompt(answer_))
         return Step::Running;
     return sendNext();
 }

@@ -11,8 +11,4 @@ std::optional<PromptKind> ConsoleAnswer::collect(std::string_view chunk) {
     return prompt;
 }
 
-bool ConsoleAnswer::HasCommandPrompt(std::string_view answer) {
-    return answer.find("->") != std::string_view::npos;
-}
-
 } // namespace skyvane

@@ -81,7 +81,7 @@ Step EncryptionTypeOperation::onSessionText(std::string_view text) {
         return passphraseDialogue();
     // Incomplete: the rest may still come, within the deadline the line got
     // when it went out (more text does not lengthen it).
-    if (!ConsoleAnswer::HasCommandPrompt(answer))
+    if (!HasCommandPrompt(answer))
         return Step::Running;
     return nextCommand();
 }
@@ -93,7 +93,7 @@ Step EncryptionTypeOperation::passphraseDialogue() {
             std::string_view(answer).substr(at + kOldPassphraseKey.size());
         oldPassphrase_ = std::string(value.substr(0, value.find('\r')));
     }
-    if (ConsoleAnswer::HasCommandPrompt(answer)) {
+    if (HasCommandPrompt(answer)) {
         // The answer to "get passphrase" ends here; a prompt after "set
         // passphrase" means the device ran no dialogue.
         if (setPassphraseSent_)

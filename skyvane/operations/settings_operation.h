@@ -34,9 +34,6 @@ protected:
     std::optional<PromptKind> collectAnswer(std::string_view text) { return answer_.collect(text); }
     const std::string& answer() const { return answer_.text(); }
     void clearAnswer() { answer_.clear(); }
-    static bool HasCommandPrompt(std::string_view answer) {
-        return ConsoleAnswer::HasCommandPrompt(answer);
-    }
 
 private:
     std::filesystem::path programDirectory_;

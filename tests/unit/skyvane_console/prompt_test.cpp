@@ -25,6 +25,24 @@ TEST(Prompts, ClassifyPrompt) {
         EXPECT_EQ(ClassifyPrompt(c.text), c.kind) << c.text;
 }
 
+// A command's answer is complete at the arrow, before its blank has come;
+// the login's ClassifyPrompt waits for the blank (the bare arrow case above).
+TEST(Prompts, CommandAnswerComplete) {
+    struct Case {
+        std::string_view answer;
+        bool complete;
+    } cases[] = {
+        {"set wep enable\r\n-> ", true},
+        {"set wep enable\r\n->", true},
+        {"->", true},
+        {"set wep enable\r\n-", false},
+        {"- > ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasCommandPrompt(c.answer), c.complete) << c.answer;
+}
+
 TEST(Prompts, ClassifyChangePrompt) {
     struct Case {
         std::string_view text;
