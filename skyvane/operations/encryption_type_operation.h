@@ -27,7 +27,6 @@ public:
     };
     static constexpr RebootStates kRebootStates{
         kSending, kCancelling, kRebooting, {kWaitingRestart, kSearching}};
-    static constexpr int kPassphraseConfirmMs = 5000;
     // A start block holds at most eight command lines of 127 bytes.
     static constexpr std::size_t kMaxCommands = 8;
     static constexpr std::size_t kMaxCommandLength = 127;
