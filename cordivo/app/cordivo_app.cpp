@@ -77,7 +77,7 @@ int RunCordivo(const std::vector<std::u16string>& arguments, const CordivoStartO
         if (link->isRunning()) {
             Abandon(std::move(link), std::move(parts));
         }
-        return CordivoExitCode(1);
+        return kCordivoExitFailed;
     }
 
     // Without its socket the LAN link cannot reach the handset at all.
@@ -85,7 +85,7 @@ int RunCordivo(const std::vector<std::u16string>& arguments, const CordivoStartO
         if (!run.commandLine.automatic()) {
             ui::ShowStop(nullptr, lan->socketError());
         }
-        return CordivoExitCode(1);
+        return kCordivoExitFailed;
     }
 
     run.session = &parts->session;
@@ -96,7 +96,7 @@ int RunCordivo(const std::vector<std::u16string>& arguments, const CordivoStartO
         dialog.exec();
     }
     link.reset(); // LINK_END, and wait until the thread has ended
-    return CordivoExitCode(run.endFlag);
+    return ExitCodeForEndFlag(run.endFlag);
 }
 
 } // namespace kit

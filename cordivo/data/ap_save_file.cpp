@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 constexpr std::size_t kSkippedLines = 6;
@@ -102,4 +102,4 @@ std::optional<ApSaveFileSettings> ReadApSaveFile(const std::filesystem::path& pa
     return ParseApSaveFile(*text);
 }
 
-} // namespace cordivo
+} // namespace kit

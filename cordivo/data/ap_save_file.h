@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 // What the import takes from the file, as the wireless profile stores it.
 struct ApSaveFileSettings {
@@ -33,4 +33,4 @@ ApSaveFileSettings ParseApSaveFile(std::string_view fileText);
 // ParseApSaveFile on a file; nullopt when it cannot be read.
 std::optional<ApSaveFileSettings> ReadApSaveFile(const std::filesystem::path& path);
 
-} // namespace cordivo
+} // namespace kit

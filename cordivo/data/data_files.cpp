@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace cordivo {
+namespace kit {
 
 std::optional<std::string> DataFileName(DataFile file, std::string_view handsetId) {
     const bool safe =
@@ -48,4 +48,4 @@ std::string DataFileWriteFailedText() {
     return kit::Sjis("データファイルの作成に失敗しました");
 }
 
-} // namespace cordivo
+} // namespace kit

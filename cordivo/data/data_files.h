@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 enum class DataFile { Wireless, Mail, Ipcl, Sys, Tel };
 
@@ -33,4 +33,4 @@ std::optional<std::filesystem::path> CreateEndMarkerFile(const std::filesystem::
 inline constexpr int kDataFileWriteFailedId = 105;
 std::string DataFileWriteFailedText(); // CP932
 
-} // namespace cordivo
+} // namespace kit

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace cordivo {
+namespace kit {
 
 bool HasForbiddenNameCharacter(std::string_view cp932) {
     for (std::size_t i = 0; i < cp932.size(); ++i) {
@@ -26,4 +26,4 @@ bool HasControlByte(std::string_view cp932) {
     });
 }
 
-} // namespace cordivo
+} // namespace kit

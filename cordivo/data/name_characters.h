@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 inline constexpr std::string_view kForbiddenNameCharacters = "!\"$%&'+,/:;<=>?^`~[\\]{|}";
 
@@ -23,4 +23,4 @@ bool HasForbiddenNameCharacter(std::string_view cp932);
 // second byte of a double-byte character lies in that range.
 bool HasControlByte(std::string_view cp932);
 
-} // namespace cordivo
+} // namespace kit

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 // The leading decimal number of a text as the C library's atoi reads it
@@ -147,4 +147,4 @@ bool WritePhoneBook(const std::filesystem::path& path, const PhoneBook& book) {
     return kit::ReplaceFileAtomically(path, FormatPhoneBook(book));
 }
 
-} // namespace cordivo
+} // namespace kit

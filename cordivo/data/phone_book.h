@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 inline constexpr int kPhoneBookSize = 500;
 
@@ -55,4 +55,4 @@ std::string FormatPhoneBook(const PhoneBook& book);
 // when it cannot be written; the caller shows DataFileWriteFailedText().
 bool WritePhoneBook(const std::filesystem::path& path, const PhoneBook& book);
 
-} // namespace cordivo
+} // namespace kit

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 constexpr std::size_t kMaxLineCharacters = 153;
@@ -321,4 +321,4 @@ std::string ImportFileInvalidText() {
     return kit::Sjis("インポートファイルが不正です");
 }
 
-} // namespace cordivo
+} // namespace kit

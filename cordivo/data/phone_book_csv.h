@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 // What the import asks the user and tells the user. The phone book dialog
 // answers with message boxes; tests answer directly.
@@ -56,4 +56,4 @@ ImportOutcome ImportPhoneBookText(std::string_view fileText, PhoneBook& book,
 inline constexpr int kImportFileInvalidId = 141;
 std::string ImportFileInvalidText(); // CP932
 
-} // namespace cordivo
+} // namespace kit

@@ -1,6 +1,6 @@
 #include "cordivo/data/saved_setup_merge.h"
 
-namespace cordivo {
+namespace kit {
 
 MailValues MergeSavedMail(const MailValues& saved, const MailValues& own) {
     MailValues merged = own;
@@ -22,4 +22,4 @@ WirelessValues MergeSavedWireless(const WirelessValues& saved, const WirelessVal
     return merged;
 }
 
-} // namespace cordivo
+} // namespace kit

@@ -6,7 +6,7 @@
 
 #include "cordivo/data/section_values.h"
 
-namespace cordivo {
+namespace kit {
 
 // The saved version, POP and SMTP servers, POP-before-SMTP, both ports, the
 // server copy and the check interval with its flag; the handset's own user
@@ -17,4 +17,4 @@ MailValues MergeSavedMail(const MailValues& saved, const MailValues& own);
 // handset's own 20 profiles.
 WirelessValues MergeSavedWireless(const WirelessValues& saved, const WirelessValues& own);
 
-} // namespace cordivo
+} // namespace kit

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 // Each Visit* lists the section's keys in the order the handset expects them
@@ -244,4 +244,4 @@ bool UpdateSection(std::string_view section, const std::vector<std::string>& new
     return updated && kit::ReplaceFileAtomically(path, *updated);
 }
 
-} // namespace cordivo
+} // namespace kit

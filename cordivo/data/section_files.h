@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 
 // Section names as they appear between the brackets.
 inline constexpr std::string_view kWirelessSection = "Wireless";
@@ -66,4 +66,4 @@ std::optional<std::string> RewriteSection(std::string_view fileText, std::string
 bool UpdateSection(std::string_view section, const std::vector<std::string>& newEntries,
                    const std::filesystem::path& path);
 
-} // namespace cordivo
+} // namespace kit

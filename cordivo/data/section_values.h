@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-namespace cordivo {
+namespace kit {
 
 inline constexpr int kWirelessProfileCount = 20;
 inline constexpr int kScanChannelCount = 14;
@@ -86,4 +86,4 @@ struct EtcValues {
     bool operator==(const EtcValues&) const = default;
 };
 
-} // namespace cordivo
+} // namespace kit

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace cordivo {
+namespace kit {
 
 template <typename OnLine> void ForEachLine(std::string_view text, OnLine onLine) {
     std::size_t pos = 0;
@@ -22,4 +22,4 @@ template <typename OnLine> void ForEachLine(std::string_view text, OnLine onLine
     }
 }
 
-} // namespace cordivo
+} // namespace kit

@@ -12,8 +12,6 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
-
 const SettingsExchangeSpec kExchange{
     {DataFile::Mail}, ExchangeFolder::Data, 4, "メール設定データ取得中", "メール設定データ更新中"};
 
@@ -51,7 +49,7 @@ bool MailSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MailSettingsDialog::ShowFetchedData() {
-    const auto values = cordivo::ReadMailSection(exchange().PathOf(DataFile::Mail));
+    const auto values = ReadMailSection(exchange().PathOf(DataFile::Mail));
     if (!values) {
         return false;
     }
@@ -97,8 +95,8 @@ bool MailSettingsDialog::StoreForUpdate() {
         return false;
     }
     const auto path = exchange().PathOf(DataFile::Mail);
-    if (path.empty() || !cordivo::WriteMailSection(path, form_.values())) {
-        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+    if (path.empty() || !WriteMailSection(path, form_.values())) {
+        ui::ShowStop(this, DataFileWriteFailedText());
         return false;
     }
     return true;

@@ -13,11 +13,6 @@
 #include "ui_operation_settings_dialog.h"
 
 namespace kit {
-namespace {
-
-using cordivo::DataFile;
-
-} // namespace
 
 OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* parent)
     : SettingsDialog(run, OperationExchange(), parent),
@@ -42,7 +37,7 @@ OperationSettingsDialog::OperationSettingsDialog(CordivoRun& run, QWidget* paren
 OperationSettingsDialog::~OperationSettingsDialog() = default;
 
 bool OperationSettingsDialog::ShowFetchedData() {
-    const auto values = cordivo::ReadEtcSection(exchange().PathOf(DataFile::Ipcl));
+    const auto values = ReadEtcSection(exchange().PathOf(DataFile::Ipcl));
     if (!values) {
         return false;
     }
@@ -108,8 +103,8 @@ bool OperationSettingsDialog::StoreForUpdate() {
         return false;
     }
     const auto path = exchange().PathOf(DataFile::Ipcl);
-    if (path.empty() || !cordivo::WriteEtcSection(path, form_.values())) {
-        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+    if (path.empty() || !WriteEtcSection(path, form_.values())) {
+        ui::ShowStop(this, DataFileWriteFailedText());
         return false;
     }
     return true;

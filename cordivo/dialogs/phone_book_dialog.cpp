@@ -18,13 +18,11 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
-
 const SettingsExchangeSpec kExchange{
     {DataFile::Tel}, ExchangeFolder::TelBook, 2, kBookFetchingText, kBookUpdatingText};
 
 // The import's question and errors as message boxes.
-class ImportBoxes : public cordivo::ImportMessages {
+class ImportBoxes : public ImportMessages {
 public:
     explicit ImportBoxes(QWidget* parent) : parent_(parent) {}
     bool AskYesNo(const std::string& question) override {
@@ -71,8 +69,8 @@ PhoneBookDialog::PhoneBookDialog(CordivoRun& run, QWidget* parent)
 PhoneBookDialog::~PhoneBookDialog() = default;
 
 bool PhoneBookDialog::ShowFetchedData() {
-    cordivo::PhoneBook book;
-    if (!cordivo::ReadPhoneBook(exchange().PathOf(DataFile::Tel), book)) {
+    PhoneBook book;
+    if (!ReadPhoneBook(exchange().PathOf(DataFile::Tel), book)) {
         return false;
     }
     form_.Load(book);
@@ -82,8 +80,8 @@ bool PhoneBookDialog::ShowFetchedData() {
 
 bool PhoneBookDialog::StoreForUpdate() {
     const auto path = exchange().PathOf(DataFile::Tel);
-    if (path.empty() || !cordivo::WritePhoneBook(path, form_.book())) {
-        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+    if (path.empty() || !WritePhoneBook(path, form_.book())) {
+        ui::ShowStop(this, DataFileWriteFailedText());
         return false;
     }
     return true;
@@ -209,7 +207,7 @@ void PhoneBookDialog::Export() {
     if (!name) {
         return;
     }
-    if (cordivo::ExportPhoneBook(ToPath(*name), form_.book())) {
+    if (ExportPhoneBook(ToPath(*name), form_.book())) {
         ui::ShowInformation(this, Sjis(kBookExportedText));
     } else {
         ui::ShowStop(this, Sjis(kBookExportFailedText));
@@ -224,18 +222,18 @@ void PhoneBookDialog::Import() {
         return;
     }
     ImportBoxes boxes(this);
-    switch (cordivo::ImportPhoneBook(ToPath(*name), form_.book(), boxes)) {
-    case cordivo::ImportOutcome::Imported:
+    switch (ImportPhoneBook(ToPath(*name), form_.book(), boxes)) {
+    case ImportOutcome::Imported:
         form_.Rebuild();
         FillList();
         ui::ShowInformation(this, Sjis(kBookImportedText));
         return;
-    case cordivo::ImportOutcome::CannotOpen:
+    case ImportOutcome::CannotOpen:
         ui::ShowStop(this, Sjis(kBookImportFailedText));
         return;
-    case cordivo::ImportOutcome::InvalidFile:
-    case cordivo::ImportOutcome::NoFreeEntries:
-    case cordivo::ImportOutcome::Declined:
+    case ImportOutcome::InvalidFile:
+    case ImportOutcome::NoFreeEntries:
+    case ImportOutcome::Declined:
         return;
     }
 }

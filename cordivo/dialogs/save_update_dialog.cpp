@@ -15,7 +15,6 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
 using Then = ExchangeReaction::Then;
 
 // Both phases of an update move kind 1: neither handset data (0) nor melodies
@@ -175,7 +174,7 @@ void SaveUpdateDialog::OnFetched(const LinkResult& result) {
     if (!markerFolder.empty()) {
         std::error_code ignored; // no folder: no marker
         std::filesystem::create_directories(markerFolder, ignored);
-        marker = cordivo::CreateEndMarkerFile(markerFolder);
+        marker = CreateEndMarkerFile(markerFolder);
     }
     phase_ = Phase::Sending;
     SendOf(UpdateSendTransfers(*setup_, exchange().files(), marker), 0);
@@ -188,7 +187,7 @@ bool SaveUpdateDialog::ShowFetchedData() {
 
 bool SaveUpdateDialog::StoreForUpdate() {
     if (!WriteMergedSetup(*merged_, exchange().files())) {
-        Failed(cordivo::DataFileWriteFailedText());
+        Failed(DataFileWriteFailedText());
         return false;
     }
     return true;

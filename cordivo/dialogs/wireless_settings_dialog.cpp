@@ -17,8 +17,6 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
-
 const SettingsExchangeSpec kExchange{
     {DataFile::Wireless}, ExchangeFolder::Data, 3, "無線設置データ取得中", "無線設定データ更新中"};
 
@@ -55,7 +53,7 @@ WirelessSettingsDialog::WirelessSettingsDialog(CordivoRun& run, QWidget* parent)
 WirelessSettingsDialog::~WirelessSettingsDialog() = default;
 
 bool WirelessSettingsDialog::ShowFetchedData() {
-    const auto values = cordivo::ReadWirelessSection(exchange().PathOf(DataFile::Wireless));
+    const auto values = ReadWirelessSection(exchange().PathOf(DataFile::Wireless));
     if (!values) {
         return false;
     }
@@ -182,8 +180,8 @@ bool WirelessSettingsDialog::StoreForUpdate() {
         return false;
     }
     const auto path = exchange().PathOf(DataFile::Wireless);
-    if (path.empty() || !cordivo::WriteWirelessSection(path, form_.values())) {
-        ui::ShowStop(this, cordivo::DataFileWriteFailedText());
+    if (path.empty() || !WriteWirelessSection(path, form_.values())) {
+        ui::ShowStop(this, DataFileWriteFailedText());
         return false;
     }
     return true;

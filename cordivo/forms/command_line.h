@@ -34,10 +34,15 @@ struct CordivoCommandLine {
 // becomes kNoCp932Form, which every check of such a text refuses.
 CordivoCommandLine ParseCordivoCommandLine(const std::vector<std::u16string>& arguments);
 
-// The process's exit code: 1 for a run that ended well, -2 otherwise (on
-// POSIX the caller reads the status 254 back as -2).
-constexpr int CordivoExitCode(int endFlag) {
-    return endFlag == 0 ? 1 : -2;
+// Cordivo's exit codes: 1 for a run that ended well, -2 for one that failed
+// (on POSIX the caller reads the status 254 back as -2).
+inline constexpr int kCordivoExitSucceeded = 1;
+inline constexpr int kCordivoExitFailed = -2;
+
+// The exit code of a run from its end flag, which a failure sets to 1: 0
+// gives kCordivoExitSucceeded, any other value kCordivoExitFailed.
+constexpr int ExitCodeForEndFlag(int endFlag) {
+    return endFlag == 0 ? kCordivoExitSucceeded : kCordivoExitFailed;
 }
 
 } // namespace kit

@@ -27,7 +27,7 @@ template <typename OnByte> bool EverySingleByte(std::string_view cp932, OnByte o
 // no character CP932 cannot hold (kNoCp932Form, never part of a double-byte
 // character).
 bool IsValidName(std::string_view name) {
-    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+    return !HasForbiddenNameCharacter(name) && !HasControlByte(name) &&
            name.find(kNoCp932Form) == std::string_view::npos;
 }
 
@@ -68,7 +68,7 @@ std::string ZeroOrOne(int index) {
 }
 
 // The interval when the check is on, else "0".
-std::string ShownInterval(const cordivo::MailValues& values) {
+std::string ShownInterval(const MailValues& values) {
     return values.checkIntervalFlag != "0" ? values.checkInterval : "0";
 }
 
@@ -111,7 +111,7 @@ std::string ShownSignature(std::string_view stored) {
     return shown;
 }
 
-void MailForm::Load(const cordivo::MailValues& values) {
+void MailForm::Load(const MailValues& values) {
     values_ = values;
     if (values_.popPort.empty()) {
         values_.popPort = "110";
@@ -242,7 +242,7 @@ std::optional<FormFailure> MailForm::StoreSignature(const std::string& shown) {
         return (byte < 0xA0 || byte > 0xDF) && byte != static_cast<unsigned char>(kNoCp932Form);
     });
     // Line breaks are backslash-n pairs by now; any control byte left is refused.
-    if (!noHalfWidthKatakana || cordivo::HasControlByte(signature)) {
+    if (!noHalfWidthKatakana || HasControlByte(signature)) {
         return Invalid(kMailSignature);
     }
     values_.signature = signature;

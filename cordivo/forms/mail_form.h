@@ -79,8 +79,8 @@ class MailForm {
 public:
     // The values of a fetched file. An empty POP or SMTP port becomes "110"
     // or "25", an empty check interval "0".
-    void Load(const cordivo::MailValues& values);
-    const cordivo::MailValues& values() const { return values_; }
+    void Load(const MailValues& values);
+    const MailValues& values() const { return values_; }
 
     MailView View() const;
 
@@ -93,8 +93,8 @@ public:
 private:
     std::optional<FormFailure> StoreSignature(const std::string& shown);
 
-    cordivo::MailValues loaded_; // as Load left them
-    cordivo::MailValues values_;
+    MailValues loaded_; // as Load left them
+    MailValues values_;
 };
 
 } // namespace kit

@@ -48,14 +48,11 @@ bool IsTenNumber(std::string_view text) {
 } // namespace
 
 SettingsExchangeSpec OperationExchange() {
-    return {{cordivo::DataFile::Ipcl},
-            ExchangeFolder::Data,
-            kKindMelodies,
-            kOpFetchingText,
-            kOpUpdatingText};
+    return {
+        {DataFile::Ipcl}, ExchangeFolder::Data, kKindMelodies, kOpFetchingText, kOpUpdatingText};
 }
 
-void OperationForm::Load(const cordivo::EtcValues& values, MelodyList melodies) {
+void OperationForm::Load(const EtcValues& values, MelodyList melodies) {
     values_ = values;
     melodies_ = std::move(melodies);
     for (std::string* stored : {&values_.ringSoundFile, &values_.mailSoundFile}) {
@@ -194,8 +191,8 @@ std::optional<OperationSend> OperationForm::Send(const TransferEntry& dataFile,
         send.entries.push_back({name, *path});
     }
     send.melodyBytes = static_cast<std::uint32_t>(total);
-    if (auto marker = cordivo::CreateEndMarkerFile(melodyFolder)) {
-        send.entries.push_back({std::string(cordivo::kEndMarkerFileName), std::move(*marker)});
+    if (auto marker = CreateEndMarkerFile(melodyFolder)) {
+        send.entries.push_back({std::string(kEndMarkerFileName), std::move(*marker)});
     }
     return send;
 }

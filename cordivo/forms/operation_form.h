@@ -91,8 +91,8 @@ public:
     // The values of a fetched file and the melodies fetched with it. A
     // stored melody that is neither in the list nor built in (a melody that
     // was not fetched) is forgotten: its list shows "未選択".
-    void Load(const cordivo::EtcValues& values, MelodyList melodies);
-    const cordivo::EtcValues& values() const { return values_; }
+    void Load(const EtcValues& values, MelodyList melodies);
+    const EtcValues& values() const { return values_; }
     const MelodyList& melodies() const { return melodies_; }
 
     // The entries of both melody lists (CP932): "未選択", the melodies in
@@ -124,8 +124,8 @@ private:
     int MelodyIndex(std::string_view name) const;
     std::string MelodyAt(int index) const;
 
-    cordivo::EtcValues loaded_; // as Load left them
-    cordivo::EtcValues values_;
+    EtcValues loaded_; // as Load left them
+    EtcValues values_;
     MelodyList melodies_;
 };
 

@@ -16,14 +16,14 @@ bool IsByteIn(char c, unsigned char first, unsigned char last) {
 // No forbidden sign, no control byte, and no character CP932 cannot hold
 // (kNoCp932Form, which is never part of a double-byte character).
 bool IsValidName(std::string_view name) {
-    return !cordivo::HasForbiddenNameCharacter(name) && !cordivo::HasControlByte(name) &&
+    return !HasForbiddenNameCharacter(name) && !HasControlByte(name) &&
            name.find(kNoCp932Form) == std::string_view::npos;
 }
 
 bool IsValidReading(std::string_view reading) {
     return std::all_of(reading.begin(), reading.end(),
                        [](char c) { return IsByteIn(c, 0x20, 0x7E) || IsByteIn(c, 0xA0, 0xDF); }) &&
-           !cordivo::HasForbiddenNameCharacter(reading);
+           !HasForbiddenNameCharacter(reading);
 }
 
 bool IsTelCharacter(char c) {

@@ -7,8 +7,6 @@
 namespace kit {
 namespace {
 
-using cordivo::PhoneBookEntry;
-
 constexpr std::array<std::string_view, kBookColumnCount> kColumnTitles{
     "メモリ番号", "名前", "フリガナ", "メールアドレス", "電話番号"};
 
@@ -42,7 +40,7 @@ bool IsPhoneBookFileName(std::string_view cp932Name) {
     return cp932Name.size() >= 4 && AsciiUpper(cp932Name.substr(cp932Name.size() - 4)) == ".TXT";
 }
 
-void PhoneBookForm::Load(const cordivo::PhoneBook& book) {
+void PhoneBookForm::Load(const PhoneBook& book) {
     book_ = book;
     sortMode_ = 0;
     Rebuild();
@@ -74,7 +72,7 @@ void PhoneBookForm::ClickColumn(int column) {
 
 void PhoneBookForm::Rebuild() {
     rows_.clear();
-    for (int slot = 0; slot < cordivo::kPhoneBookSize; ++slot) {
+    for (int slot = 0; slot < kPhoneBookSize; ++slot) {
         if (!book_.entries[slot].name.empty()) {
             rows_.push_back(slot);
         }
@@ -95,11 +93,11 @@ std::array<std::string, kBookColumnCount> PhoneBookForm::RowTexts(int row) const
 }
 
 bool PhoneBookForm::CanAdd() const {
-    return rows_.size() < static_cast<std::size_t>(cordivo::kPhoneBookSize);
+    return rows_.size() < static_cast<std::size_t>(kPhoneBookSize);
 }
 
 std::optional<int> PhoneBookForm::LowestFreeSlot() const {
-    for (int slot = 0; slot < cordivo::kPhoneBookSize; ++slot) {
+    for (int slot = 0; slot < kPhoneBookSize; ++slot) {
         if (book_.entries[slot].name.empty()) {
             return slot;
         }
@@ -108,7 +106,7 @@ std::optional<int> PhoneBookForm::LowestFreeSlot() const {
 }
 
 std::string PhoneBookForm::MemoryNumberOf(int slot) const {
-    return cordivo::MemoryNumberText(slot);
+    return MemoryNumberText(slot);
 }
 
 PhoneBookEntryTexts PhoneBookForm::TextsOf(int slot) const {
@@ -118,7 +116,7 @@ PhoneBookEntryTexts PhoneBookForm::TextsOf(int slot) const {
 
 int PhoneBookForm::Store(int slot, const PhoneBookEntryTexts& texts) {
     PhoneBookEntry& entry = book_.entries.at(static_cast<std::size_t>(slot));
-    entry.number = cordivo::MemoryNumberText(slot);
+    entry.number = MemoryNumberText(slot);
     entry.name = texts.name;
     entry.reading = texts.reading;
     entry.mail = texts.mail;

@@ -58,10 +58,10 @@ struct PhoneBookEntryTexts {
 class PhoneBookForm {
 public:
     // The book of a fetched file; the list is sorted by memory number again.
-    void Load(const cordivo::PhoneBook& book);
+    void Load(const PhoneBook& book);
     // The book as edited; what "更新" writes and the CSV exchange works on.
-    cordivo::PhoneBook& book() { return book_; }
-    const cordivo::PhoneBook& book() const { return book_; }
+    PhoneBook& book() { return book_; }
+    const PhoneBook& book() const { return book_; }
 
     // The sort mode: column c ascending is 2c, descending 2c + 1.
     int sortMode() const { return sortMode_; }
@@ -99,7 +99,7 @@ public:
     void Delete(int slot);
 
 private:
-    cordivo::PhoneBook book_;
+    PhoneBook book_;
     int sortMode_ = 0;
     std::vector<int> rows_;
 };

@@ -15,7 +15,6 @@ namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
-using cordivo::DataFile;
 
 constexpr std::array<DataFile, 5> kSavedFiles{DataFile::Wireless, DataFile::Mail, DataFile::Ipcl,
                                               DataFile::Sys, DataFile::Tel};
@@ -111,7 +110,7 @@ std::optional<std::vector<TransferEntry>> SaveTransfers(const fs::path& folder,
                                                         std::string_view identifier) {
     std::vector<TransferEntry> entries;
     for (DataFile file : kSavedFiles) {
-        const auto name = cordivo::DataFileName(file, identifier);
+        const auto name = DataFileName(file, identifier);
         if (!name) {
             return std::nullopt;
         }
@@ -132,7 +131,7 @@ SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
         return Refused(kNotASavedFolderText);
     }
     for (std::size_t i = 0; i < kSavedFiles.size(); ++i) {
-        const auto file = FileInFolder(folder, *cordivo::DataFileName(kSavedFiles[i], *source));
+        const auto file = FileInFolder(folder, *DataFileName(kSavedFiles[i], *source));
         if (!file || !IsRegularFile(*file)) {
             return Refused(kMissingFileTexts[i]);
         }
@@ -153,33 +152,32 @@ SavedFolderCheck CheckSavedFolder(const fs::path& givenFolder) {
 std::optional<MergedSetup> MergeSavedSetup(const SavedSetup& setup,
                                            const std::vector<TransferEntry>& fetched) {
     const auto saved = [&](DataFile file) {
-        return FileInFolder(setup.folder, *cordivo::DataFileName(file, setup.sourceIdentifier));
+        return FileInFolder(setup.folder, *DataFileName(file, setup.sourceIdentifier));
     };
     const auto savedWireless = saved(DataFile::Wireless);
     const auto savedMail = saved(DataFile::Mail);
     if (!savedWireless || !savedMail) {
         return std::nullopt;
     }
-    const auto ownWirelessValues = cordivo::ReadWirelessSection(fetched.at(0).pcPath);
-    const auto ownMailValues = cordivo::ReadMailSection(fetched.at(1).pcPath);
+    const auto ownWirelessValues = ReadWirelessSection(fetched.at(0).pcPath);
+    const auto ownMailValues = ReadMailSection(fetched.at(1).pcPath);
     if (!ownWirelessValues || !ownMailValues) {
         return std::nullopt;
     }
     // A key that the saved files lack (an earlier handset version wrote
     // them) keeps the connected handset's own value.
-    const auto savedWirelessValues =
-        cordivo::ReadWirelessSection(*savedWireless, *ownWirelessValues);
-    const auto savedMailValues = cordivo::ReadMailSection(*savedMail, *ownMailValues);
+    const auto savedWirelessValues = ReadWirelessSection(*savedWireless, *ownWirelessValues);
+    const auto savedMailValues = ReadMailSection(*savedMail, *ownMailValues);
     if (!savedWirelessValues || !savedMailValues) {
         return std::nullopt;
     }
-    return MergedSetup{cordivo::MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),
-                       cordivo::MergeSavedMail(*savedMailValues, *ownMailValues)};
+    return MergedSetup{MergeSavedWireless(*savedWirelessValues, *ownWirelessValues),
+                       MergeSavedMail(*savedMailValues, *ownMailValues)};
 }
 
 bool WriteMergedSetup(const MergedSetup& merged, const std::vector<TransferEntry>& fetched) {
-    return cordivo::WriteMailSection(fetched.at(1).pcPath, merged.mail) &&
-           cordivo::WriteWirelessSection(fetched.at(0).pcPath, merged.wireless);
+    return WriteMailSection(fetched.at(1).pcPath, merged.mail) &&
+           WriteWirelessSection(fetched.at(0).pcPath, merged.wireless);
 }
 
 std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
@@ -187,7 +185,7 @@ std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
                                                const std::optional<fs::path>& endMarker) {
     std::vector<TransferEntry> entries;
     const auto sourceName = [&](DataFile file) {
-        return *cordivo::DataFileName(file, setup.sourceIdentifier);
+        return *DataFileName(file, setup.sourceIdentifier);
     };
     entries.push_back({sourceName(DataFile::Wireless), fetched.at(0).pcPath});
     entries.push_back({sourceName(DataFile::Mail), fetched.at(1).pcPath});
@@ -196,7 +194,7 @@ std::vector<TransferEntry> UpdateSendTransfers(const SavedSetup& setup,
     }
     entries.insert(entries.end(), setup.melodies.begin(), setup.melodies.end());
     if (endMarker) {
-        entries.push_back({std::string(cordivo::kEndMarkerFileName), *endMarker});
+        entries.push_back({std::string(kEndMarkerFileName), *endMarker});
     }
     return entries;
 }

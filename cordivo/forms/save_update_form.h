@@ -68,8 +68,8 @@ SavedFolderCheck CheckSavedFolder(const std::filesystem::path& folder);
 // servers with the handset's own profiles and mail account. A key the saved
 // files lack keeps the handset's own value.
 struct MergedSetup {
-    cordivo::WirelessValues wireless;
-    cordivo::MailValues mail;
+    WirelessValues wireless;
+    MailValues mail;
 };
 
 // Reads the four files and merges them; nullopt when one cannot be read.

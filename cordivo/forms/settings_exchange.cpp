@@ -37,8 +37,8 @@ bool SettingsExchange::Open(LinkSession& session) {
                                               ? session.folders.telBookFolder
                                               : session.folders.dataFolder;
     files_.clear();
-    for (const cordivo::DataFile file : spec_.files) {
-        const auto name = cordivo::DataFileName(file, session.handsetIdentifier);
+    for (const DataFile file : spec_.files) {
+        const auto name = DataFileName(file, session.handsetIdentifier);
         const auto path = name && !folder.empty() ? FileInFolder(folder, *name) : std::nullopt;
         if (!path) {
             files_.clear();
@@ -52,7 +52,7 @@ bool SettingsExchange::Open(LinkSession& session) {
     return PutTransferEntries(session.transfers, files_);
 }
 
-std::filesystem::path SettingsExchange::PathOf(cordivo::DataFile file) const {
+std::filesystem::path SettingsExchange::PathOf(DataFile file) const {
     for (std::size_t i = 0; i < files_.size() && i < spec_.files.size(); ++i) {
         if (spec_.files[i] == file) {
             return files_[i].pcPath;

@@ -41,7 +41,7 @@ enum class ExchangeFolder { Data, TelBook };
 
 // What one settings dialog exchanges.
 struct SettingsExchangeSpec {
-    std::vector<cordivo::DataFile> files; // in transfer order
+    std::vector<DataFile> files; // in transfer order
     ExchangeFolder folder = ExchangeFolder::Data;
     std::uint32_t kind = 0;        // LinkRequest kind of both transfers
     std::string_view fetchingText; // processing box texts (UTF-8 literals)
@@ -93,7 +93,7 @@ public:
     // The dialog's data files in spec order, after Open().
     const std::vector<TransferEntry>& files() const { return files_; }
     // The PC path of one of the dialog's files; empty when it has none.
-    std::filesystem::path PathOf(cordivo::DataFile file) const;
+    std::filesystem::path PathOf(DataFile file) const;
 
     // The requests to post. Each fills the TransferList first (a receive may
     // have appended melodies to it) and marks the exchange busy.

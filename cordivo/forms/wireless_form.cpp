@@ -9,13 +9,10 @@
 namespace kit {
 namespace {
 
-using cordivo::AddressOctets;
-using cordivo::WirelessProfileValues;
-
 constexpr std::size_t kShownChannels = 13;
 
 bool ValidIndex(int index) {
-    return index >= 0 && index < cordivo::kWirelessProfileCount;
+    return index >= 0 && index < kWirelessProfileCount;
 }
 
 std::array<AddressOctets*, 6> Addresses(WirelessProfileValues& profile) {
@@ -97,11 +94,11 @@ WirelessProfileView ProfileView(const WirelessProfileValues& profile) {
 
 std::variant<WirelessImport, std::string> ImportApSaveFile(std::string_view cp932FileName,
                                                            const std::filesystem::path& path) {
-    const auto mac = cordivo::ApSaveFileMacAddress(cp932FileName);
+    const auto mac = ApSaveFileMacAddress(cp932FileName);
     if (!mac) {
         return Sjis("ＡＰの設定保存ファイルではありません");
     }
-    const auto settings = cordivo::ReadApSaveFile(path);
+    const auto settings = ReadApSaveFile(path);
     if (!settings) {
         return Sjis("ファイルのアクセスに失敗しました");
     }
@@ -111,7 +108,7 @@ std::variant<WirelessImport, std::string> ImportApSaveFile(std::string_view cp93
 std::vector<std::string> WirelessForm::ProfileList() const {
     std::vector<std::string> entries;
     const std::string unregistered = Sjis("未登録");
-    for (int n = 0; n < cordivo::kWirelessProfileCount; ++n) {
+    for (int n = 0; n < kWirelessProfileCount; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d:", n + 1);
         const std::string& ssid = values_.profiles[n].ssid;
@@ -225,7 +222,7 @@ void WirelessForm::ClearProfile(int index) {
     }
 }
 
-WirelessProfileView WirelessForm::Convert(int index, const cordivo::ApSaveFileSettings& imported) {
+WirelessProfileView WirelessForm::Convert(int index, const ApSaveFileSettings& imported) {
     if (!ValidIndex(index)) {
         return {};
     }

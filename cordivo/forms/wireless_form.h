@@ -99,7 +99,7 @@ constexpr bool FixedAddressesEditable(int dhcpIndex) {
 struct WirelessImport {
     std::string fileName; // CP932, without folder
     std::string mac;      // the 12 hexadecimal digits of the name
-    cordivo::ApSaveFileSettings settings;
+    ApSaveFileSettings settings;
     bool operator==(const WirelessImport&) const = default;
 };
 
@@ -113,8 +113,8 @@ std::variant<WirelessImport, std::string> ImportApSaveFile(std::string_view cp93
 class WirelessForm {
 public:
     // The values of a fetched file.
-    void Load(const cordivo::WirelessValues& values) { loaded_ = values_ = values; }
-    const cordivo::WirelessValues& values() const { return values_; }
+    void Load(const WirelessValues& values) { loaded_ = values_ = values; }
+    const WirelessValues& values() const { return values_; }
 
     // The 20 entries of the profile list: "%02d:%s" with the SSID, or
     // "%02d:未登録" when the SSID is empty (CP932).
@@ -139,11 +139,11 @@ public:
     // profile, unchecked (checked when the profile is next stored). Returns
     // what the SSID, type and key controls show now (a type other than "0"
     // or "1" as 128-bit); the other controls keep what they show.
-    WirelessProfileView Convert(int index, const cordivo::ApSaveFileSettings& imported);
+    WirelessProfileView Convert(int index, const ApSaveFileSettings& imported);
 
 private:
-    cordivo::WirelessValues loaded_; // as fetched
-    cordivo::WirelessValues values_;
+    WirelessValues loaded_; // as fetched
+    WirelessValues values_;
 };
 
 } // namespace kit

@@ -48,6 +48,17 @@ std::string NameField(std::string_view field) {
     return last == std::string_view::npos ? std::string() : std::string(field.substr(0, last + 1));
 }
 
+// The frame's check byte (BCC): the exclusive OR of its bytes from STX
+// through ETX. Cordivo appends it to the frames it builds and compares it with
+// the byte after the ETX of each frame it receives.
+unsigned char FrameCheckByte(std::string_view stxThroughEtx) {
+    unsigned char bcc = 0;
+    for (const char byte : stxThroughEtx) {
+        bcc ^= static_cast<unsigned char>(byte);
+    }
+    return bcc;
+}
+
 constexpr std::array<Command, 9> kAcceptedCodes = {
     Command::LoginReply,  Command::Logout,          Command::LogoutReply,
     Command::HealthReply, Command::MelodyListReply, Command::FetchReady,
@@ -119,11 +130,7 @@ std::string BuildSerialFrame(const LinkCommand& command) {
     frame[0] = static_cast<char>(kStx);
     frame[etx] = static_cast<char>(kEtx);
     put(4, Digits4(etx + 1));
-    unsigned char bcc = 0;
-    for (std::size_t i = 0; i <= etx; ++i) {
-        bcc ^= static_cast<unsigned char>(frame[i]);
-    }
-    frame[etx + 1] = static_cast<char>(bcc);
+    frame[etx + 1] = static_cast<char>(FrameCheckByte(std::string_view(frame).substr(0, etx + 1)));
     frame.resize(etx + 2);
     return frame;
 }
@@ -149,12 +156,9 @@ std::optional<std::string> FrameAssembler::Feed(unsigned char byte) {
         break;
     }
     state_ = State::Hunting;
-    unsigned char bcc = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-        bcc ^= buffer_[i];
-    }
     const std::string_view frame(reinterpret_cast<const char*>(buffer_.data()), count_);
-    if (bcc != byte || ReadDecimal(Field(frame, 4, 4)) != count_ || !AcceptedSerialCode(frame)) {
+    if (FrameCheckByte(frame) != byte || ReadDecimal(Field(frame, 4, 4)) != count_ ||
+        !AcceptedSerialCode(frame)) {
         return std::nullopt;
     }
     return std::string(frame.substr(0, kReceivedFrameLimit));

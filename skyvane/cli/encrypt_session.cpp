@@ -35,7 +35,7 @@ SessionStep EncryptSession::Begin() {
         return output_.Refuse(msg::kKeyInvalid, 2);
     output_.Progress(msg::kSearching);
     SessionStep step;
-    step.posts.push_back(MessageBlock::Make(code::kStartSearch));
+    step.posts.push_back(MessageBlock::make(code::kStartSearch));
     return step;
 }
 

@@ -48,9 +48,9 @@ void PrintMessage(int id) {
 MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSettings& settings) {
     switch (options.command) {
     case cli::Options::Command::Search:
-        return MessageBlock::Make(code::kStartSearch);
+        return MessageBlock::make(code::kStartSearch);
     case cli::Options::Command::IpChange: {
-        auto block = MessageBlock::Make(code::kStartIpChange);
+        auto block = MessageBlock::make(code::kStartIpChange);
         block->request = options.dhcp ? IpChangeRequest{options.mac, "1", "", "", ""}
                                       : IpChangeRequest{options.mac, "2", options.ip, options.mask,
                                                         options.gateway};
@@ -60,13 +60,13 @@ MessageBlockPtr BuildRequest(const cli::Options& options, const kit::SharedSetti
     case cli::Options::Command::Restore: {
         const bool save = options.command == cli::Options::Command::Save;
         auto block =
-            MessageBlock::Make(save ? code::kStartSaveSettings : code::kStartRestoreSettings);
+            MessageBlock::make(save ? code::kStartSaveSettings : code::kStartRestoreSettings);
         block->request = ConsoleRequest{options.kind,     options.ip,   options.user,
                                         options.password, options.file, options.wait ? 1 : 0};
         return block;
     }
     case cli::Options::Command::Firmware: {
-        auto block = MessageBlock::Make(code::kStartFirmware);
+        auto block = MessageBlock::make(code::kStartFirmware);
         block->request = FirmwareRequest{
             options.mac,       options.ip,         settings.serverAddress, settings.userName,
             settings.password, settings.imagePath, options.file,           options.wait ? 1 : 0};
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         if (!interrupted.exchange(false))
             return;
         std::cerr << "処理を中断しています\n";
-        worker.post(MessageBlock::Make(code::kCancel));
+        worker.post(MessageBlock::make(code::kCancel));
     });
     interruptPoll.start(kInterruptPollMs);
 

@@ -32,7 +32,7 @@ SessionStep OptionsSession::Begin() {
         return output_.Usage("no FTP server in " + kit::PathToUtf8(settings_.file));
     output_.Progress(msg::kSearching);
     SessionStep step;
-    step.posts.push_back(MessageBlock::Make(code::kStartSearch));
+    step.posts.push_back(MessageBlock::make(code::kStartSearch));
     return step;
 }
 

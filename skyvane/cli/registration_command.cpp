@@ -14,7 +14,7 @@ RegistrationSession::RegistrationSession(Job job, std::vector<std::string> ips, 
 SessionStep RegistrationSession::Begin() {
     output_.Progress(msg::kSearching);
     SessionStep step;
-    step.posts.push_back(MessageBlock::Make(code::kStartSearch));
+    step.posts.push_back(MessageBlock::make(code::kStartSearch));
     return step;
 }
 

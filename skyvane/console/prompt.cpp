@@ -6,13 +6,16 @@
 namespace skyvane {
 namespace {
 
+// The command prompt without its blank.
+constexpr std::string_view kCommandPromptArrow = kCommandPrompt.substr(0, 2);
+
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
 } // namespace
 
-PromptKind classifyChangePrompt(std::string_view text) {
+PromptKind ClassifyChangePrompt(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, PromptKind>, 10> kPrompts{{
         {"Old Password: ", PromptKind::OldPassword},
         {"New Password: ", PromptKind::NewPassword},
@@ -32,10 +35,10 @@ PromptKind classifyChangePrompt(std::string_view text) {
     return PromptKind::Other;
 }
 
-PromptKind classifyPrompt(std::string_view text) {
+PromptKind ClassifyPrompt(std::string_view text) {
     // A change dialogue's "Old Password: " must never pass for the login
     // password prompt, nor a settings listing's "AVUP FTP Password: ".
-    if (classifyChangePrompt(text) != PromptKind::Other)
+    if (ClassifyChangePrompt(text) != PromptKind::Other)
         return PromptKind::Other;
     if (Contains(text, "login: "))
         return PromptKind::Login;
@@ -43,12 +46,16 @@ PromptKind classifyPrompt(std::string_view text) {
         return PromptKind::Other;
     if (Contains(text, "Password: "))
         return PromptKind::Password;
-    if (Contains(text, "-> "))
+    if (Contains(text, kCommandPrompt))
         return PromptKind::CommandPrompt;
     return PromptKind::Other;
 }
 
-bool hasErrorWord(std::string_view text) {
+bool HasCommandPrompt(std::string_view answer) {
+    return Contains(answer, kCommandPromptArrow);
+}
+
+bool HasErrorWord(std::string_view text) {
     for (const std::string_view word : {"Not ", "not ", "Invalid ", "Error ", "Too ", "too "}) {
         if (Contains(text, word))
             return true;

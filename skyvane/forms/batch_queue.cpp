@@ -161,7 +161,7 @@ BatchStep BatchQueue::EndParallel(BatchStep step) {
         step.outcome = BatchStep::Outcome::Finished;
         return step;
     }
-    auto confirm = MessageBlock::Make(code::kStartRestartConfirm);
+    auto confirm = MessageBlock::make(code::kStartRestartConfirm);
     for (const auto& [row, device] : restarted_)
         confirm->devices.push_back(device);
     confirming_ = true;

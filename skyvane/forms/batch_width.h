@@ -1,8 +1,11 @@
 #pragma once
 
-// How many blocks of a batch run at once: [PARALLEL] DEVICES in Skyvane.ini,
-// read by every page that runs a batch. Missing, not a number or below 1 is
-// 1, the one-at-a-time batch; above kMaxBatchWidth is kMaxBatchWidth.
+// How many blocks of a batch run at once: [PARALLEL] DEVICES in Skyvane.ini.
+// Skyvane and skyvane-cli read it once at start-up (skyvane/app/main.cpp,
+// skyvane/cli/main.cpp), and every batch of that run uses it (skyvane-cli's
+// --parallel N instead, when given); a change to the file takes effect at the
+// next start. Missing, not a number or below 1 is 1, the one-at-a-time batch;
+// above kMaxBatchWidth is kMaxBatchWidth.
 
 #include <cstddef>
 #include <filesystem>

@@ -32,10 +32,10 @@ struct PictureRect {
 
     int right() const { return x + width; }
     int bottom() const { return y + height; }
-    bool intersects(const PictureRect& other) const {
+    bool Intersects(const PictureRect& other) const {
         return x < other.right() && other.x < right() && y < other.bottom() && other.y < bottom();
     }
-    bool contains(const PictureRect& other) const {
+    bool Contains(const PictureRect& other) const {
         return other.x >= x && other.y >= y && other.right() <= right() &&
                other.bottom() <= bottom();
     }

@@ -7,7 +7,7 @@ namespace skyvane {
 namespace {
 
 MessageBlockPtr Request(int band) {
-    auto block = MessageBlock::Make(code::kStartDiagram);
+    auto block = MessageBlock::make(code::kStartDiagram);
     block->request = DiagramRequest{band};
     return block;
 }

@@ -148,7 +148,7 @@ int QueueEncryptionBatch(const SelectedRows& selected, Band band, const Encrypti
             const int kind = EncryptionKindOf(KindName(*row));
             if (kind == 0 || !wanted(kind))
                 continue;
-            auto block = MessageBlock::Make(code::kStartEncryption);
+            auto block = MessageBlock::make(code::kStartEncryption);
             ConsoleRequest request;
             request.kind = kind;
             request.ip = (*row)[kColumnIp];

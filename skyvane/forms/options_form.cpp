@@ -57,7 +57,7 @@ ConsoleRequest ConsoleRequestFor(const DeviceRow& row, int kind, std::string fil
 
 void Enqueue(BatchQueue& queue, const DeviceRow& row, std::uint32_t code,
              decltype(MessageBlock::request) request) {
-    auto block = MessageBlock::Make(code);
+    auto block = MessageBlock::make(code);
     block->request = std::move(request);
     queue.Enqueue({row[kColumnIp], KindName(row)}, std::move(block));
 }

@@ -30,7 +30,7 @@ int QueueAutoRegister(const SelectedRows& selected, BatchQueue& queue) {
     if (selected.empty())
         return msg::kSelectDevice;
     const DeviceRow& row = *selected.front();
-    auto block = MessageBlock::Make(code::kStartAutoRegister);
+    auto block = MessageBlock::make(code::kStartAutoRegister);
     block->request = AutoRegisterRequest{
         Login(Is(row, kKindAccessPoint) ? kKindAccessPoint : kKindDualBandAccessPoint, row),
         row[kColumnMac]};
@@ -66,7 +66,7 @@ int QueueAclAddition(const SelectedRows& selected, BatchQueue& queue) {
             continue;
         ConsoleRequest request = Login(kKindDualBandAccessPoint, *row);
         request.commands = {AclAllowCommand(mac)};
-        auto block = MessageBlock::Make(code::kStartAclAdd);
+        auto block = MessageBlock::make(code::kStartAclAdd);
         block->request = std::move(request);
         queue.Enqueue(RowOf(*row), std::move(block));
     }

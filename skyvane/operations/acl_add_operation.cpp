@@ -37,11 +37,11 @@ Step AclAddOperation::onSessionText(std::string_view text) {
     // The answer is collected across its pieces: an error word in it fails
     // at once; otherwise the next line goes out once the prompt has come.
     answer_ += text;
-    if (hasErrorWord(answer_))
+    if (HasErrorWord(answer_))
         return fail(msg::kSetAgain);
     if (answer_.size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);
-    if (answer_.find("->") == std::string::npos)
+    if (!HasCommandPrompt(answer_))
         return Step::Running;
     return sendNext();
 }

@@ -2,9 +2,12 @@
 
 // ACL addition on one access point: logs in, sends the access-control-list
 // lines (an answer with an error word fails with message 107), and restarts
-// the access point with "reboot". Only the last access point of a batch is
-// waited for: 25 s, then searches until it answers again. The request is the
-// console request with its command lines; its wait flag marks the last.
+// the access point with "reboot". With the request's wait flag (the last
+// access point of a one-at-a-time batch) it waits 25 s, then searches until
+// the access point answers again; a batch of several access points at once
+// sets it on none and confirms every restart at its end
+// (RestartConfirmOperation). The request is the console request with its
+// command lines.
 
 #include "skyvane/operations/console_operation.h"
 

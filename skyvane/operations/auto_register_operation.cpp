@@ -43,7 +43,7 @@ Step AutoRegisterOperation::onLoggedIn(std::string_view) {
 Step AutoRegisterOperation::onSessionText(std::string_view text) {
     if (state() != kAwaitExecute)
         return Step::Running;
-    const PromptKind prompt = classifyPrompt(text);
+    const PromptKind prompt = ClassifyPrompt(text);
     if (prompt == PromptKind::Login || prompt == PromptKind::Password)
         return Step::Running;
     // The answer may come in pieces; it is kept until the words are complete.
@@ -146,7 +146,7 @@ Step AutoRegisterOperation::onSessionCancel() {
 Step AutoRegisterOperation::onDatagram(const DiscoveryReply& reply) {
     switch (state()) {
     case kAwaitReport:
-        if (reply.is(Command::RegistrationReport)) {
+        if (reply.Is(Command::RegistrationReport)) {
             const RegistrationReport report = ReadRegistrationReport(reply);
             if (report.deviceA == mac_ || report.deviceB == mac_) {
                 report_ = report;
@@ -157,9 +157,9 @@ Step AutoRegisterOperation::onDatagram(const DiscoveryReply& reply) {
         }
         return Step::Running;
     case kStopping:
-        return reply.is(Command::RegistrationStopped) ? fail(msg::kCancelled) : Step::Running;
+        return reply.Is(Command::RegistrationStopped) ? fail(msg::kCancelled) : Step::Running;
     case kConfirming:
-        if (reply.is(Command::SearchReply)) {
+        if (reply.Is(Command::SearchReply)) {
             const MacAddress mac = SearchReplyMac(reply);
             seenA_ = seenA_ || mac == report_.deviceA;
             seenB_ = seenB_ || mac == report_.deviceB;

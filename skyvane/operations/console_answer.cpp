@@ -2,17 +2,13 @@
 
 namespace skyvane {
 
-std::optional<PromptKind> ConsoleAnswer::Collect(std::string_view chunk) {
+std::optional<PromptKind> ConsoleAnswer::collect(std::string_view chunk) {
     std::string answer = text_ + std::string(chunk);
-    const PromptKind prompt = classifyPrompt(answer);
+    const PromptKind prompt = ClassifyPrompt(answer);
     if (prompt == PromptKind::Login || prompt == PromptKind::Password)
         return std::nullopt;
     text_ = std::move(answer);
     return prompt;
-}
-
-bool ConsoleAnswer::HasCommandPrompt(std::string_view answer) {
-    return answer.find("->") != std::string_view::npos;
 }
 
 } // namespace skyvane

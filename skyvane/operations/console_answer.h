@@ -1,9 +1,8 @@
 #pragma once
 
 // The answer to the last command line sent to a device's console, collected
-// across the pieces it may arrive in. An answer is complete once the command
-// prompt has come; the bare "->" is tested, since the blank after it may
-// still be on its way.
+// across the pieces it may arrive in. An answer is complete once
+// HasCommandPrompt (skyvane/console/prompt.h) finds the command prompt in it.
 
 #include "skyvane/console/prompt.h"
 
@@ -22,11 +21,9 @@ public:
     // Adds a received chunk and says how the answer so far reads;
     // std::nullopt (and the chunk is dropped) when it reads as a login or
     // password prompt, which is no answer to a command.
-    std::optional<PromptKind> Collect(std::string_view chunk);
-    const std::string& Text() const { return text_; }
-    void Clear() { text_.clear(); }
-
-    static bool HasCommandPrompt(std::string_view answer);
+    std::optional<PromptKind> collect(std::string_view chunk);
+    const std::string& text() const { return text_; }
+    void clear() { text_.clear(); }
 
 private:
     std::string text_;

@@ -33,7 +33,7 @@ Step ConsoleOperation::onCommand(const MessageBlock& block) {
 Step ConsoleOperation::onConsoleText(std::string_view text) {
     if (!inLogin())
         return state() == kIdle ? Step::Running : onSessionText(text);
-    const PromptKind prompt = classifyPrompt(text);
+    const PromptKind prompt = ClassifyPrompt(text);
     if (state() == kAwaitLogin && prompt == PromptKind::Login) {
         if (!sendLine(request_.user))
             return fail(msg::kNetworkFailed);
@@ -118,7 +118,7 @@ Step ConsoleOperation::rebootTimer(const RebootStates& states) {
 
 Step ConsoleOperation::restartedDeviceReply(const RebootStates& states,
                                             const DiscoveryReply& reply) {
-    if (state() == states.restart.searching && reply.is(Command::SearchReply) &&
+    if (state() == states.restart.searching && reply.Is(Command::SearchReply) &&
         ToDeviceRecord(reply).ip == request().ip)
         return succeed(request().ip);
     return Step::Running;

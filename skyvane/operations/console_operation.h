@@ -16,7 +16,11 @@ namespace skyvane {
 class ConsoleOperation : public DeviceOperation {
 public:
     enum LoginState : int { kIdle = 0, kAwaitLogin = 1, kAwaitPassword = 2, kAwaitPrompt = 3 };
+    // The deadline for each login prompt and for each command line's answer
+    // with its prompt; the line that confirms a new passphrase gets longer,
+    // since the device takes its time to apply it.
     static constexpr int kAnswerMs = 2000;
+    static constexpr int kPassphraseConfirmMs = 5000;
 
     using DeviceOperation::DeviceOperation;
 

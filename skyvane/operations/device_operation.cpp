@@ -38,7 +38,7 @@ bool DeviceOperation::sendLine(std::string_view text) {
 Step DeviceOperation::succeed(std::string text, std::vector<DeviceRecord> devices,
                               std::vector<StationList> stationLists) {
     port_.stopTimer();
-    auto block = MessageBlock::Make(code::ResultOf(startCode_));
+    auto block = MessageBlock::make(code::ResultOf(startCode_));
     block->ok = true;
     block->text = std::move(text);
     block->devices = std::move(devices);
@@ -49,7 +49,7 @@ Step DeviceOperation::succeed(std::string text, std::vector<DeviceRecord> device
 
 Step DeviceOperation::fail(int messageId) {
     port_.stopTimer();
-    auto block = MessageBlock::Make(code::ResultOf(startCode_));
+    auto block = MessageBlock::make(code::ResultOf(startCode_));
     block->messageId = messageId;
     block->text = failureText_;
     port_.post(std::move(block));
@@ -57,7 +57,7 @@ Step DeviceOperation::fail(int messageId) {
 }
 
 MessageBlockPtr RefusedStartResult(const MessageBlock& request, int messageId) {
-    auto block = MessageBlock::Make(code::ResultOf(request.code));
+    auto block = MessageBlock::make(code::ResultOf(request.code));
     block->messageId = messageId;
     if (const auto* firmware = std::get_if<FirmwareRequest>(&request.request))
         block->text = firmware->ip;
@@ -82,7 +82,7 @@ void DeviceOperation::progress(int messageId) {
         }
         text.resize(cut);
     }
-    auto block = MessageBlock::Make(code::kProgress);
+    auto block = MessageBlock::make(code::kProgress);
     block->text = std::move(text);
     port_.post(std::move(block));
 }

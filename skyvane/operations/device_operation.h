@@ -1,6 +1,6 @@
 #pragma once
 
-// The base of every operation the worker thread runs. The worker creates one
+// The base of every operation a worker thread runs. The worker creates one
 // per start request and feeds it every event (commands, timer ticks, cancel,
 // datagrams, console text and close) until a handler answers Finished; then
 // it deletes the operation, which releases its sockets and timer.

@@ -37,11 +37,11 @@ Step DiagramOperation::onCommand(const MessageBlock& block) {
 }
 
 Step DiagramOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kSearching && reply.is(Command::SearchReply)) {
+    if (state() == kSearching && reply.Is(Command::SearchReply)) {
         CollectSearchReply(devices_, ToDeviceRecord(reply));
         return Step::Running;
     }
-    if (state() != kCollecting || !reply.is(Command::StationListReply))
+    if (state() != kCollecting || !reply.Is(Command::StationListReply))
         return Step::Running;
     if (stationLists_.size() < kMaxStationLists)
         stationLists_.push_back(ReadStationList(reply));

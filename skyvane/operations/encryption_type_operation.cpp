@@ -38,7 +38,7 @@ void EncryptionTypeOperation::onConnected() {
 }
 
 Step EncryptionTypeOperation::send(std::string_view line, int timerMs) {
-    answer_.Clear();
+    answer_.clear();
     if (!sendLine(line))
         return fail(msg::kNetworkFailed);
     restartTimer(timerMs);
@@ -70,10 +70,10 @@ Step EncryptionTypeOperation::nextCommand() {
 }
 
 Step EncryptionTypeOperation::onSessionText(std::string_view text) {
-    if (state() != kSending || !answer_.Collect(text))
+    if (state() != kSending || !answer_.collect(text))
         return Step::Running;
-    const std::string& answer = answer_.Text();
-    if (hasErrorWord(answer))
+    const std::string& answer = answer_.text();
+    if (HasErrorWord(answer))
         return fail(msg::kSetAgain);
     if (answer.size() > ConsoleAnswer::kMaxBytes)
         return fail(msg::kNetworkFailed);
@@ -81,19 +81,19 @@ Step EncryptionTypeOperation::onSessionText(std::string_view text) {
         return passphraseDialogue();
     // Incomplete: the rest may still come, within the deadline the line got
     // when it went out (more text does not lengthen it).
-    if (!ConsoleAnswer::HasCommandPrompt(answer))
+    if (!HasCommandPrompt(answer))
         return Step::Running;
     return nextCommand();
 }
 
 Step EncryptionTypeOperation::passphraseDialogue() {
-    const std::string& answer = answer_.Text();
+    const std::string& answer = answer_.text();
     if (const std::size_t at = answer.find(kOldPassphraseKey); at != std::string::npos) {
         const std::string_view value =
             std::string_view(answer).substr(at + kOldPassphraseKey.size());
         oldPassphrase_ = std::string(value.substr(0, value.find('\r')));
     }
-    if (ConsoleAnswer::HasCommandPrompt(answer)) {
+    if (HasCommandPrompt(answer)) {
         // The answer to "get passphrase" ends here; a prompt after "set
         // passphrase" means the device ran no dialogue.
         if (setPassphraseSent_)
@@ -101,7 +101,7 @@ Step EncryptionTypeOperation::passphraseDialogue() {
         setPassphraseSent_ = true;
         return send(kSetPassphrase);
     }
-    switch (classifyChangePrompt(answer)) {
+    switch (ClassifyChangePrompt(answer)) {
     case PromptKind::OldPassphrase:
         return send(oldPassphrase_);
     case PromptKind::NewPassphrase:
@@ -123,7 +123,7 @@ Step EncryptionTypeOperation::onSessionTimer() {
 
 Step EncryptionTypeOperation::onSessionCancel() {
     if (state() == kSending)
-        answer_.Clear();
+        answer_.clear();
     return cancelWithQuit(kRebootStates);
 }
 

@@ -4,8 +4,10 @@
 // encryption type and key the encryption-type page chose. It logs in, sends
 // the page's command lines one by one (running the device's passphrase
 // dialogue for a "set passphrase" line), fails on an answer with an error
-// word, and ends with "reboot". The last device of a batch carries the wait
-// flag: the operation then waits for its restart and finds it again by search.
+// word, and ends with "reboot". With the wait flag (the last device of a
+// one-at-a-time batch) the operation then waits for the device's restart and
+// finds it again by search; a batch of several devices at once sets it on none
+// and confirms every restart at its end (RestartConfirmOperation).
 
 #include "skyvane/operations/console_answer.h"
 #include "skyvane/operations/console_operation.h"
@@ -25,7 +27,6 @@ public:
     };
     static constexpr RebootStates kRebootStates{
         kSending, kCancelling, kRebooting, {kWaitingRestart, kSearching}};
-    static constexpr int kPassphraseConfirmMs = 5000;
     // A start block holds at most eight command lines of 127 bytes.
     static constexpr std::size_t kMaxCommands = 8;
     static constexpr std::size_t kMaxCommandLength = 127;

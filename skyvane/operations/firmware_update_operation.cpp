@@ -63,13 +63,13 @@ Step FirmwareUpdateOperation::onStatus(const FirmwareStatus& status) {
 }
 
 Step FirmwareUpdateOperation::onDatagram(const DiscoveryReply& reply) {
-    if (reply.is(Command::FirmwareStatus)) {
+    if (reply.Is(Command::FirmwareStatus)) {
         // Only the device that was asked may report on its download.
         if (reply.senderIp != 0 && reply.senderIp != ParseIpv4Loose(request_.ip))
             return Step::Running;
         return onStatus(ReadFirmwareStatus(reply));
     }
-    if (state() == kConfirming && reply.is(Command::SearchReply) &&
+    if (state() == kConfirming && reply.Is(Command::SearchReply) &&
         MacText(SearchReplyMac(reply)) == request_.mac) {
         return succeed(request_.ip);
     }

@@ -48,11 +48,11 @@ Step IpChangeOperation::onCommand(const MessageBlock& block) {
 }
 
 Step IpChangeOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kAwaitAccept && reply.is(Command::IpChangeReply)) {
+    if (state() == kAwaitAccept && reply.Is(Command::IpChangeReply)) {
         if (ReadIpChangeResult(reply).result != 1)
             return fail(msg::kCheckChange);
         beginRestartWait(kRestartStates);
-    } else if (state() == kConfirming && reply.is(Command::SearchReply) &&
+    } else if (state() == kConfirming && reply.Is(Command::SearchReply) &&
                SearchReplyMac(reply) == mac_) {
         return succeed(MacText(mac_));
     }

@@ -104,7 +104,7 @@ struct MessageBlock {
     // Initialised here so that blocks written without it stay complete.
     std::vector<StationList> stationLists = {};
 
-    static std::unique_ptr<MessageBlock> Make(std::uint32_t code) {
+    static std::unique_ptr<MessageBlock> make(std::uint32_t code) {
         auto block = std::make_unique<MessageBlock>();
         block->code = code;
         return block;

@@ -40,7 +40,7 @@ Step RestartConfirmOperation::onTick() {
 }
 
 Step RestartConfirmOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() != kSearching || !reply.is(Command::SearchReply))
+    if (state() != kSearching || !reply.Is(Command::SearchReply))
         return Step::Running;
     const DeviceRecord seen = ToDeviceRecord(reply);
     std::erase_if(pending_, [&](const DeviceRecord& device) {
@@ -51,7 +51,7 @@ Step RestartConfirmOperation::onDatagram(const DiscoveryReply& reply) {
 
 Step RestartConfirmOperation::failWithUnseen(int messageId) {
     port().stopTimer();
-    auto block = MessageBlock::Make(code::ResultOf(code::kStartRestartConfirm));
+    auto block = MessageBlock::make(code::ResultOf(code::kStartRestartConfirm));
     block->messageId = messageId;
     block->devices = std::move(pending_);
     port().post(std::move(block));

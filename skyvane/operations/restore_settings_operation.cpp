@@ -47,7 +47,7 @@ std::string_view RestoreSettingsOperation::listCommand(std::string_view accessPo
 }
 
 Step RestoreSettingsOperation::onLoggedIn(std::string_view text) {
-    if (hasErrorWord(text))
+    if (HasErrorWord(text))
         return fail(msg::kScenarioInvalid);
     const auto file = kit::ReadWholeFile(saveFile());
     if (!file)
@@ -65,8 +65,8 @@ Step RestoreSettingsOperation::onLoggedIn(std::string_view text) {
 }
 
 Step RestoreSettingsOperation::changePassword(std::string_view text) {
-    const PromptKind prompt = classifyPrompt(text);
-    const PromptKind change = classifyChangePrompt(text);
+    const PromptKind prompt = ClassifyPrompt(text);
+    const PromptKind change = ClassifyChangePrompt(text);
     if (prompt == PromptKind::Other) {
         if (passwordStep_ == 1 && change == PromptKind::OldPassword) {
             passwordStep_ = 2;
@@ -93,7 +93,7 @@ Step RestoreSettingsOperation::changePassword(std::string_view text) {
 
 Step RestoreSettingsOperation::onSessionText(std::string_view text) {
     if (state() == kChangingPassword) {
-        if (hasErrorWord(text))
+        if (HasErrorWord(text))
             return fail(msg::kScenarioInvalid);
         return changePassword(text);
     }
@@ -101,7 +101,7 @@ Step RestoreSettingsOperation::onSessionText(std::string_view text) {
         return Step::Running;
     if (!collectAnswer(text))
         return Step::Running;
-    if (hasErrorWord(answer()))
+    if (HasErrorWord(answer()))
         return fail(msg::kScenarioInvalid);
     if (answer().size() > kMaxAnswerBytes)
         return fail(msg::kNetworkFailed);
@@ -127,7 +127,7 @@ Step RestoreSettingsOperation::runDialogue(std::string_view answer) {
         dialogueSetSent_ = true;
         return send(radius ? "set radiussecret" : "set passphrase");
     }
-    const PromptKind step = classifyChangePrompt(answer);
+    const PromptKind step = ClassifyChangePrompt(answer);
     if (step == (radius ? PromptKind::OldRadiusSecret : PromptKind::OldPassphrase))
         return send(oldSecret_);
     if (step == (radius ? PromptKind::NewRadiusSecret : PromptKind::NewPassphrase))

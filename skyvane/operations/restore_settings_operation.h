@@ -27,7 +27,6 @@ public:
         kWaitingRestart = 7,
         kSearching = 8,
     };
-    static constexpr int kPassphraseConfirmMs = 5000;
     static constexpr RebootStates kRebootStates{
         kSending, kCancelling, kRebooting, {kWaitingRestart, kSearching}};
 

@@ -38,7 +38,7 @@ Step SearchOperation::onCommand(const MessageBlock& block) {
 }
 
 Step SearchOperation::onDatagram(const DiscoveryReply& reply) {
-    if (state() == kCollecting && reply.is(Command::SearchReply)) {
+    if (state() == kCollecting && reply.Is(Command::SearchReply)) {
         CollectSearchReply(devices_, ToDeviceRecord(reply));
     }
     return Step::Running;

@@ -31,12 +31,9 @@ protected:
     // Adds a received chunk to the answer and says how the answer so far
     // reads; std::nullopt (and the chunk is dropped) when it reads as a login
     // or password prompt, which is no answer to a command.
-    std::optional<PromptKind> collectAnswer(std::string_view text) { return answer_.Collect(text); }
-    const std::string& answer() const { return answer_.Text(); }
-    void clearAnswer() { answer_.Clear(); }
-    static bool HasCommandPrompt(std::string_view answer) {
-        return ConsoleAnswer::HasCommandPrompt(answer);
-    }
+    std::optional<PromptKind> collectAnswer(std::string_view text) { return answer_.collect(text); }
+    const std::string& answer() const { return answer_.text(); }
+    void clearAnswer() { answer_.clear(); }
 
 private:
     std::filesystem::path programDirectory_;

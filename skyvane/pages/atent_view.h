@@ -3,8 +3,9 @@
 // CAtEntView (template 106), the automatic registration page "自動登録". It
 // searches and lists the devices; "自動登録" registers a device with the
 // selected access point, "ＡＣＬ自動追加" adds the selected handset's or
-// station's MAC to every selected dual-band access point, one after the other
-// on the shared batch queue, each row's "結果" showing how it went.
+// station's MAC to every selected dual-band access point through the shared
+// batch queue, as many at once as [PARALLEL] DEVICES says, each row's "結果"
+// showing how it went.
 
 #include "skyvane/forms/batch_queue.h"
 #include "skyvane/forms/device_choice.h"

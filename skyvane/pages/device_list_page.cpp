@@ -24,7 +24,7 @@ void DeviceListPage::FocusList() {
 void DeviceListPage::Search() {
     FocusList();
     Host().OpenProgress(SkyvaneStrings().Text(msg::kSearching));
-    Host().PostRequest(MessageBlock::Make(code::kStartSearch));
+    Host().PostRequest(MessageBlock::make(code::kStartSearch));
 }
 
 void DeviceListPage::OnResult(const MessageBlock& result) {

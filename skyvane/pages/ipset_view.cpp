@@ -84,7 +84,7 @@ void CIpsetView::Change() {
         return;
     }
     Host().OpenProgress(SkyvaneStrings().Text(msg::kChangingIp));
-    auto block = MessageBlock::Make(code::kStartIpChange);
+    auto block = MessageBlock::make(code::kStartIpChange);
     block->request = std::move(*request);
     Host().PostRequest(std::move(block));
     SetDefaultButton(ui_->backButton);

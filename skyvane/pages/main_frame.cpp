@@ -146,7 +146,7 @@ void CMainFrame::OpenProgress(const std::string& text) {
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
     progress_ = new ProgressDialog(
-        kit::ToQString(text), [this] { worker_->Post(MessageBlock::Make(code::kCancel)); }, this);
+        kit::ToQString(text), [this] { worker_->Post(MessageBlock::make(code::kCancel)); }, this);
     progress_->setAttribute(Qt::WA_DeleteOnClose);
     progress_->show();
 }

@@ -4,9 +4,9 @@
 // the selected rows of its device list - saving device settings to files,
 // updating devices from a chosen file (the scenario runner) and firmware
 // updates. Handsets go to Cordivo first, one after the other, each waited
-// for; access points and stations then go through the worker one after the
-// other on the shared batch queue, only the last one waited for after its
-// restart.
+// for; access points and stations then go through the shared batch queue, as
+// many at once as [PARALLEL] DEVICES says (BatchQueue: the update puts
+// stations first, and the restarts are waited for as it describes).
 
 #include "common/settings/shared_settings.h"
 #include "skyvane/forms/batch_queue.h"

@@ -2,7 +2,8 @@
 
 // CWepView (template 103), the encryption-type page "暗号タイプ設定": gives
 // the selected access points and stations one encryption type and key in a
-// batch, one device after the other, stations first. The radios and the type
+// batch, stations first (every station ends before the first access point
+// starts, however many devices run at once). The radios and the type
 // drop-down follow the kinds of the searched devices; the key edit takes only
 // the type's characters; the key can be made up at random, copied and pasted
 // (the menu items of menu 130, which the frame shows with this page).

@@ -92,7 +92,7 @@ struct DiscoveryReply {
     std::uint32_t senderIp = 0;      // host order; 0 when unknown
 
     bool operator==(const DiscoveryReply&) const = default;
-    bool is(Command c) const { return command == static_cast<std::uint16_t>(c); }
+    bool Is(Command c) const { return command == static_cast<std::uint16_t>(c); }
 };
 
 // Checks the header (magic, word A = 4, word B = 0x0100) and converts a

@@ -44,7 +44,7 @@ void CCommunicatePool::post(MessageBlockPtr block) {
         return;
     if (block->code == code::kCancel) {
         for (auto& worker : workers_)
-            worker->post(MessageBlock::Make(code::kCancel));
+            worker->post(MessageBlock::make(code::kCancel));
         return;
     }
     if (!code::IsStart(block->code)) {

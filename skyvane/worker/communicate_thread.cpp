@@ -183,7 +183,7 @@ private:
         case Kind::TimerTick:
             if (!port_->isCurrentTick(event))
                 return;
-            return finishIf(operation_->onCommand(*MessageBlock::Make(code::kTimerTick)));
+            return finishIf(operation_->onCommand(*MessageBlock::make(code::kTimerTick)));
         case Kind::Datagram:
             return finishIf(operation_->onDatagram(event.datagram));
         case Kind::ConsoleText:

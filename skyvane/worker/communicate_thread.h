@@ -1,7 +1,9 @@
 #pragma once
 
-// CCommunicateThread: Skyvane's one worker thread. It owns every socket and
-// operation timer and runs at most one DeviceOperation at a time. Views post
+// CCommunicateThread: one of Skyvane's worker threads (CCommunicatePool runs
+// as many as a batch works on at once). It owns its operation's console
+// connection and timer, and its discovery socket unless the pool shares one
+// (DiscoveryHub), and runs at most one DeviceOperation at a time. Views post
 // request and cancel blocks to it from any thread; results and progress go to
 // the view that is active when they are posted (ActiveView).
 

@@ -60,8 +60,8 @@ template <typename Dialog> void Fetched(Dialog& dialog) {
     QCoreApplication::sendEvent(&dialog, &fetched);
 }
 
-cordivo::PhoneBook SampleBook() {
-    cordivo::PhoneBook book;
+kit::PhoneBook SampleBook() {
+    kit::PhoneBook book;
     book.version = "1";
     book.ResetEntries();
     const struct {
@@ -76,7 +76,7 @@ cordivo::PhoneBook SampleBook() {
     };
     for (const auto& e : entries) {
         auto& entry = book.entries[e.slot];
-        entry.number = cordivo::MemoryNumberText(e.slot);
+        entry.number = kit::MemoryNumberText(e.slot);
         entry.name = Sjis(e.name);
         entry.reading = Sjis(e.reading);
         entry.mail = e.mail;
@@ -89,7 +89,7 @@ const ScreenRegistration phoneBook{
     "cordivo-phone-book", [](const ScreenContext& context) -> std::unique_ptr<QWidget> {
         auto& run = SampleRun(context);
         Write(run.session->folders.telBookFolder / (std::string("dat_tel_") + kIdentifier + ".ini"),
-              cordivo::FormatPhoneBook(SampleBook()));
+              kit::FormatPhoneBook(SampleBook()));
         auto dialog = std::make_unique<kit::PhoneBookDialog>(run);
         Fetched(*dialog);
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
@@ -109,7 +109,7 @@ const ScreenRegistration phoneBookEntry{
 const ScreenRegistration operation{
     "cordivo-operation-settings", [](const ScreenContext& context) -> std::unique_ptr<QWidget> {
         auto& run = SampleRun(context);
-        cordivo::EtcValues values;
+        kit::EtcValues values;
         values.version = "1";
         values.mannerRingVol = "1";
         values.mannerMailVol = "0";
@@ -126,7 +126,7 @@ const ScreenRegistration operation{
         values.keyTouch = "1";
         values.ten = "12";
         std::string file = "[Etc]\r\n";
-        for (const std::string& entry : cordivo::EtcEntries(values)) {
+        for (const std::string& entry : kit::EtcEntries(values)) {
             file += entry + "\r\n";
         }
         Write(run.session->folders.dataFolder / (std::string("dat_ipcl_") + kIdentifier + ".ini"),

@@ -71,8 +71,8 @@ std::unique_ptr<QWidget> Fetched(const ScreenContext& context, std::string_view 
     return dialog;
 }
 
-cordivo::WirelessValues SampleWireless() {
-    cordivo::WirelessValues v;
+kit::WirelessValues SampleWireless() {
+    kit::WirelessValues v;
     v.version = "1.00";
     auto& office = v.profiles[0];
     office = {"OFFICE-AP",
@@ -95,8 +95,8 @@ cordivo::WirelessValues SampleWireless() {
     return v;
 }
 
-cordivo::MailValues SampleMail() {
-    cordivo::MailValues v;
+kit::MailValues SampleMail() {
+    kit::MailValues v;
     v.version = "1.00";
     v.userName = kit::Sjis("山田　太郎");
     v.mailAddr = "taro@example.jp";
@@ -118,13 +118,13 @@ cordivo::MailValues SampleMail() {
 const ScreenRegistration wireless{"cordivo-wireless-settings", [](const ScreenContext& context) {
                                       return Fetched<kit::WirelessSettingsDialog>(
                                           context, "dat_wireless_00a0de0123ab.ini",
-                                          cordivo::kWirelessSection,
-                                          cordivo::WirelessEntries(SampleWireless()));
+                                          kit::kWirelessSection,
+                                          kit::WirelessEntries(SampleWireless()));
                                   }};
 const ScreenRegistration mail{"cordivo-mail-settings", [](const ScreenContext& context) {
                                   return Fetched<kit::MailSettingsDialog>(
-                                      context, "dat_mail_00a0de0123ab.ini", cordivo::kMailSection,
-                                      cordivo::MailEntries(SampleMail()));
+                                      context, "dat_mail_00a0de0123ab.ini", kit::kMailSection,
+                                      kit::MailEntries(SampleMail()));
                               }};
 const ScreenRegistration menu{"cordivo-main", [](const ScreenContext& context) {
                                   auto& run = SampleRun(context, 0);

@@ -84,7 +84,7 @@ std::unique_ptr<CMainFrame> Frame(const ScreenContext& context) {
 // A search result for every list page.
 void FillLists(CMainFrame& frame) {
     for (int page : {kMainPage, kEncryptionPage, kOptionsPage, kAutoRegisterPage}) {
-        auto result = MessageBlock::Make(code::ResultOf(code::kStartSearch));
+        auto result = MessageBlock::make(code::ResultOf(code::kStartSearch));
         result->ok = true;
         result->devices = SampleDevices();
         frame.Page(page).Deliver(std::move(result));
@@ -142,7 +142,7 @@ const ScreenRegistration cnntPage{
         auto& page = static_cast<CCnntView&>(frame->Page(kDiagramPage));
         page.Collect();
         for (const Band band : {Band::A, Band::BG}) {
-            auto result = MessageBlock::Make(code::ResultOf(code::kStartDiagram));
+            auto result = MessageBlock::make(code::ResultOf(code::kStartDiagram));
             result->ok = true;
             result->text = BuildConnectionDiagram(SampleDevices(), SampleStationLists(band));
             page.Deliver(std::move(result));

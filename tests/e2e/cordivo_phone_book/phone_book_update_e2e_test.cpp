@@ -114,8 +114,8 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
 
     std::ifstream sentFile(store / "received" / kFileName, std::ios::binary);
     const std::string sent{std::istreambuf_iterator<char>(sentFile), {}};
-    cordivo::PhoneBook handset;
-    ASSERT_TRUE(cordivo::ParsePhoneBook(sent, handset));
+    PhoneBook handset;
+    ASSERT_TRUE(ParsePhoneBook(sent, handset));
     EXPECT_EQ(handset.version, "7");
     struct Expected {
         int slot;
@@ -135,7 +135,7 @@ TEST(CordivoPhoneBookE2E, EditImportAndUpdateReachTheHandset) {
     EXPECT_EQ(inUse, 5);
     for (const auto& e : expected) {
         const auto& entry = handset.entries[e.slot];
-        EXPECT_EQ(entry.number, cordivo::MemoryNumberText(e.slot)) << e.slot;
+        EXPECT_EQ(entry.number, MemoryNumberText(e.slot)) << e.slot;
         EXPECT_EQ(entry.name, e.name) << e.slot;
         EXPECT_EQ(entry.reading, e.reading) << e.slot;
         EXPECT_EQ(entry.mail, e.mail) << e.slot;

@@ -106,7 +106,7 @@ TEST_F(TestLan, CliInterruptCancels) {
 }
 
 TEST_F(TestLan, WorkerIpChangeWaitsForTheRestart) {
-    auto request = MessageBlock::Make(code::kStartIpChange);
+    auto request = MessageBlock::make(code::kStartIpChange);
     request->request =
         IpChangeRequest{"0080451200C3", "2", "10.77.0.13", "255.255.255.0", "10.77.0.1"};
     const auto blocks = RunOperation(std::move(request));
@@ -126,7 +126,7 @@ TEST_F(TestLan, WorkerIpChangeWaitsForTheRestart) {
 }
 
 TEST_F(TestLan, WorkerFirmwareWithRestartConfirmation) {
-    auto request = MessageBlock::Make(code::kStartFirmware);
+    auto request = MessageBlock::make(code::kStartFirmware);
     request->request =
         FirmwareRequest{"0080451200a1", "10.77.0.11", "10.77.0.50", "u", "p", "/fw", "ap.bin", 1};
     const auto blocks = RunOperation(std::move(request));
@@ -149,7 +149,7 @@ TEST_F(TestLan, WorkerFirmwareWithoutAUsableAddressReachesNoDevice) {
     for (const char* ip : {"", "10.77.0", "10.77.0.x", "255.255.255.255"}) {
         SCOPED_TRACE(ip);
         const std::size_t before = triggers();
-        auto request = MessageBlock::Make(code::kStartFirmware);
+        auto request = MessageBlock::make(code::kStartFirmware);
         request->request =
             FirmwareRequest{"0080451200a1", ip, "10.77.0.50", "u", "p", "/fw", "ap.bin", 0};
         const auto blocks = RunOperation(std::move(request));
@@ -176,7 +176,7 @@ TEST_F(TestLan, WorkerConsoleLogin) {
         {"nobody listens", "10.77.0.13", "pw", false},
     };
     for (const auto& c : cases) {
-        auto request = MessageBlock::Make(code::kStartSaveSettings);
+        auto request = MessageBlock::make(code::kStartSaveSettings);
         request->request = ConsoleRequest{1, c.ip, "admin", c.password, "", 0};
         const auto blocks = RunOperation(std::move(request));
         ASSERT_EQ(blocks.size(), 1u) << c.name;

@@ -56,7 +56,7 @@ TEST_F(TwoLans, SearchGoesOutOfBothInterfacesAndListsEachDeviceOnce) {
 }
 
 TEST_F(TwoLans, IpChangeByMacReachesTheDeviceOnTheSecondLan) {
-    auto request = MessageBlock::Make(code::kStartIpChange);
+    auto request = MessageBlock::make(code::kStartIpChange);
     request->request = IpChangeRequest{kLan2Mac, "2", "10.88.0.21", "255.255.255.0", "10.88.0.1"};
     const auto blocks = RunOperation(std::move(request));
     ASSERT_FALSE(blocks.empty());
@@ -89,7 +89,7 @@ TEST_F(TwoLans, InterfaceGoneBetweenListingAndSendingIsSkipped) {
 
     std::set<std::string> found;
     DiscoverySocket socket(kDefaultDiscoveryPort, [&](DiscoveryReply reply) {
-        if (reply.is(Command::SearchReply))
+        if (reply.Is(Command::SearchReply))
             found.insert(MacText(SearchReplyMac(reply)));
     });
     ASSERT_TRUE(socket.open()); // lists vanish0 with the others

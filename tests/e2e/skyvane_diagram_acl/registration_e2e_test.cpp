@@ -9,7 +9,7 @@ namespace skyvane {
 namespace {
 
 MessageBlockPtr Registration(const char* ip, const char* mac) {
-    auto request = MessageBlock::Make(code::kStartAutoRegister);
+    auto request = MessageBlock::make(code::kStartAutoRegister);
     request->request = AutoRegisterRequest{ConsoleRequest{8, ip, "admin", "pw", "", 0}, mac};
     return request;
 }
@@ -48,7 +48,7 @@ TEST_F(Registering, CancelEndsRegistrationModeOnTheAccessPoint) {
         const bool progress = block->code == code::kProgress;
         blocks.push_back(std::move(block));
         if (progress && blocks.size() == 1)
-            worker.post(MessageBlock::Make(code::kCancel)); // in registration mode
+            worker.post(MessageBlock::make(code::kCancel)); // in registration mode
         if (!progress)
             loop.quit();
     });

@@ -9,12 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto settings = cordivo::ParseApSaveFile(text);
+    const auto settings = kit::ParseApSaveFile(text);
     if (settings.encryptionType != "0" && settings.encryptionType != "1" &&
         settings.encryptionType != "2") {
         std::abort();
     }
-    if (const auto mac = cordivo::ApSaveFileMacAddress(text); mac && mac->size() != 12) {
+    if (const auto mac = kit::ApSaveFileMacAddress(text); mac && mac->size() != 12) {
         std::abort();
     }
     return 0;

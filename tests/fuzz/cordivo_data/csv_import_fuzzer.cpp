@@ -10,7 +10,7 @@
 
 namespace {
 
-class Answer : public cordivo::ImportMessages {
+class Answer : public kit::ImportMessages {
 public:
     explicit Answer(bool yes) : yes_(yes) {}
     bool AskYesNo(const std::string&) override { return yes_; }
@@ -24,19 +24,19 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    static const cordivo::PhoneBook before = [] {
-        cordivo::PhoneBook book;
+    static const kit::PhoneBook before = [] {
+        kit::PhoneBook book;
         book.ResetEntries();
-        for (int i = 0; i < cordivo::kPhoneBookSize; i += 3) {
-            book.entries[i] = {cordivo::MemoryNumberText(i), "used", "USED", "", "1"};
+        for (int i = 0; i < kit::kPhoneBookSize; i += 3) {
+            book.entries[i] = {kit::MemoryNumberText(i), "used", "USED", "", "1"};
         }
         return book;
     }();
     // Restored after each successful import, so most runs copy nothing.
-    static cordivo::PhoneBook book = before;
+    static kit::PhoneBook book = before;
     Answer answer(size % 2 == 0);
-    const auto outcome = cordivo::ImportPhoneBookText(text, book, answer);
-    if (outcome != cordivo::ImportOutcome::Imported) {
+    const auto outcome = kit::ImportPhoneBookText(text, book, answer);
+    if (outcome != kit::ImportOutcome::Imported) {
         if (!(book == before)) {
             std::abort();
         }
@@ -45,10 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (book == before) {
         return 0;
     }
-    cordivo::PhoneBook copy = before;
-    const auto again =
-        cordivo::ImportPhoneBookText(cordivo::FormatPhoneBookCsv(book), copy, answer);
-    if (again != cordivo::ImportOutcome::Imported) {
+    kit::PhoneBook copy = before;
+    const auto again = kit::ImportPhoneBookText(kit::FormatPhoneBookCsv(book), copy, answer);
+    if (again != kit::ImportOutcome::Imported) {
         std::abort();
     }
     book = before;

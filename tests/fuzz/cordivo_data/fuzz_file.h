@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-namespace cordivo::fuzz {
+namespace kit::fuzz {
 
 class ScratchFile {
 public:
@@ -48,4 +48,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace cordivo::fuzz
+} // namespace kit::fuzz

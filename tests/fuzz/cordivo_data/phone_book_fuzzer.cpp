@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    static cordivo::PhoneBook book; // every parse starts by resetting it
-    if (!cordivo::ParsePhoneBook(text, book)) {
-        if (book.FreeEntryCount() != cordivo::kPhoneBookSize) {
+    static kit::PhoneBook book; // every parse starts by resetting it
+    if (!kit::ParsePhoneBook(text, book)) {
+        if (book.FreeEntryCount() != kit::kPhoneBookSize) {
             std::abort();
         }
         return 0;
@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (book.FreeEntryCount() == cordivo::kPhoneBookSize) {
+    if (book.FreeEntryCount() == kit::kPhoneBookSize) {
         return 0;
     }
-    cordivo::PhoneBook again;
-    cordivo::PhoneBook third;
-    if (!cordivo::ParsePhoneBook(cordivo::FormatPhoneBook(book), again) ||
-        !cordivo::ParsePhoneBook(cordivo::FormatPhoneBook(again), third) || !(again == third)) {
+    kit::PhoneBook again;
+    kit::PhoneBook third;
+    if (!kit::ParsePhoneBook(kit::FormatPhoneBook(book), again) ||
+        !kit::ParsePhoneBook(kit::FormatPhoneBook(again), third) || !(again == third)) {
         std::abort();
     }
     return 0;

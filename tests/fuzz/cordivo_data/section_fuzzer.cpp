@@ -14,27 +14,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const std::vector<std::string> entries = {"version=9", "UserName=x=y", "Quote=1"};
-    if (const auto once = cordivo::RewriteSection(text, "Mail", entries)) {
-        if (cordivo::RewriteSection(*once, "Mail", entries) != *once) {
+    if (const auto once = kit::RewriteSection(text, "Mail", entries)) {
+        if (kit::RewriteSection(*once, "Mail", entries) != *once) {
             std::abort();
         }
     } else if (text.find("[Mail]") != std::string_view::npos) {
         std::abort();
     }
 
-    const cordivo::fuzz::ScratchFile file("cordivo-fuzz-dat_mail.ini", data, size);
+    const kit::fuzz::ScratchFile file("cordivo-fuzz-dat_mail.ini", data, size);
     const auto& path = file.path();
-    const auto values = cordivo::ReadMailSection(path);
+    const auto values = kit::ReadMailSection(path);
     if (!values) {
         std::abort(); // the scratch file reads whole
     }
-    if (cordivo::WriteMailSection(path, *values)) {
+    if (kit::WriteMailSection(path, *values)) {
         // What was read goes back to the lines it came from: writing it back
         // changes nothing but the line ends.
-        if (kit::ReadWholeFile(path) != cordivo::RewriteSection(text, "Mail", {})) {
+        if (kit::ReadWholeFile(path) != kit::RewriteSection(text, "Mail", {})) {
             std::abort();
         }
-        if (!(cordivo::ReadMailSection(path) == values)) {
+        if (!(kit::ReadMailSection(path) == values)) {
             std::abort();
         }
     } else if (kit::ReadWholeFile(path) != std::string(text)) {

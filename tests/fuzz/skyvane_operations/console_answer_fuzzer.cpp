@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view chunk = input.substr(at, end - at);
         at = end + 1;
         if (chunk == "\x02")
-            step = operation->onCommand(*MessageBlock::Make(code::kTimerTick));
+            step = operation->onCommand(*MessageBlock::make(code::kTimerTick));
         else if (chunk == "\x03")
-            step = operation->onCommand(*MessageBlock::Make(code::kCancel));
+            step = operation->onCommand(*MessageBlock::make(code::kCancel));
         else if (chunk == "\x04")
             step = operation->onConsoleClosed(1);
         else

@@ -71,18 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reply = ConvertReply(datagram, size > 0 ? data[0] : 0);
     if (!reply)
         return 0;
-    if (reply->is(Command::SearchReply))
+    if (reply->Is(Command::SearchReply))
         (void)ToDeviceRecord(*reply);
-    if (reply->is(Command::StationListReply)) {
+    if (reply->Is(Command::StationListReply)) {
         // The converted count never exceeds the entries present.
         const std::size_t count = reply->payload[6] | (reply->payload[7] << 8);
         if (8 + 16 * count > reply->payload.size())
             __builtin_trap();
         (void)ReadStationList(*reply);
     }
-    if (reply->is(Command::RegistrationReport))
+    if (reply->Is(Command::RegistrationReport))
         (void)ReadRegistrationReport(*reply);
-    Feed<SearchOperation>(*reply, *MessageBlock::Make(code::kStartSearch));
+    Feed<SearchOperation>(*reply, *MessageBlock::make(code::kStartSearch));
     MessageBlock ip;
     ip.code = code::kStartIpChange;
     ip.request = IpChangeRequest{"00804512ab07", "1", "", "", ""};

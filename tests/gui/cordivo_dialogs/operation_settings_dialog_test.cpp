@@ -33,16 +33,16 @@ using test::Control;
 
 constexpr char kIpclFile[] = "DATA/dat_ipcl_0123456789AB.ini";
 
-std::string EtcFile(const cordivo::EtcValues& values) {
+std::string EtcFile(const EtcValues& values) {
     std::string text = "[Etc]\r\n";
-    for (const std::string& entry : cordivo::EtcEntries(values)) {
+    for (const std::string& entry : EtcEntries(values)) {
         text += entry + "\r\n";
     }
     return text + "[Other]\r\nkeep=1\r\n";
 }
 
-cordivo::EtcValues Stored() {
-    cordivo::EtcValues v;
+EtcValues Stored() {
+    EtcValues v;
     v.version = "5";
     v.mannerRingVol = "3";
     v.ringSound = "1";
@@ -86,7 +86,7 @@ protected:
 
     // Opens the dialog and answers its fetch with the file and melodies.
     std::unique_ptr<OperationSettingsDialog>
-    Open(const cordivo::EtcValues& values,
+    Open(const EtcValues& values,
          const std::vector<std::pair<std::string, std::string>>& melodies) {
         auto dialog = std::make_unique<OperationSettingsDialog>(link_.run);
         dialog->show();
@@ -185,7 +185,7 @@ TEST_F(OperationSettingsDialogTest, UpdateChecksThenSendsDataFileMelodiesAndEndM
                   "dat_ipcl_0123456789AB.ini <- " + PathToUtf8(link_.dir.path() / kIpclFile),
                   "a.mid <- " + melody("a.mid"), "b.mid <- " + melody("b.mid"),
                   "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ <- " + melody("ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ")}));
-    const auto written = cordivo::ReadEtcSection(link_.dir.path() / kIpclFile);
+    const auto written = ReadEtcSection(link_.dir.path() / kIpclFile);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->ringVibrator, "2");
     EXPECT_EQ(written->mailSoundFile, "melody2.mid");

@@ -29,13 +29,13 @@ using test::Control;
 
 constexpr char kTelFile[] = "TELBOOK/dat_tel_0123456789AB.ini";
 
-cordivo::PhoneBook BookOf(const std::vector<std::pair<int, std::string>>& named) {
-    cordivo::PhoneBook book;
+PhoneBook BookOf(const std::vector<std::pair<int, std::string>>& named) {
+    PhoneBook book;
     book.version = "2";
     book.ResetEntries();
     for (const auto& [slot, name] : named) {
         auto& entry = book.entries[slot];
-        entry.number = cordivo::MemoryNumberText(slot);
+        entry.number = MemoryNumberText(slot);
         entry.name = name;
         entry.reading = "R" + name;
         entry.mail = name + "@example.jp";
@@ -49,11 +49,11 @@ protected:
     void TearDown() override { ProcessingDialog::Close(); }
 
     // Opens the dialog and answers its fetch with `book`.
-    std::unique_ptr<PhoneBookDialog> Open(const cordivo::PhoneBook& book) {
+    std::unique_ptr<PhoneBookDialog> Open(const PhoneBook& book) {
         auto dialog = std::make_unique<PhoneBookDialog>(link_.run);
         dialog->show();
         QApplication::processEvents();
-        link_.dir.Write(kTelFile, cordivo::FormatPhoneBook(book));
+        link_.dir.Write(kTelFile, FormatPhoneBook(book));
         link_.Deliver(RESULT_RECEIVE, 1);
         return dialog;
     }
@@ -96,7 +96,7 @@ TEST_F(PhoneBookDialogTest, FetchesTheBookAndListsTheEntriesInUse) {
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("アドレス帳データ取得中"));
 
-    link_.dir.Write(kTelFile, cordivo::FormatPhoneBook(BookOf({{4, "d"}, {0, "a"}})));
+    link_.dir.Write(kTelFile, FormatPhoneBook(BookOf({{4, "d"}, {0, "a"}})));
     link_.Deliver(RESULT_RECEIVE, 1);
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_TRUE(messages_.shown().empty());
@@ -181,7 +181,7 @@ TEST_F(PhoneBookDialogTest, EditNeedsARowAndADoubleClickWithoutModifierKeys) {
 // are no CP932 text (0x85 0x40), which a round trip through the widget would
 // change or refuse.
 TEST_F(PhoneBookDialogTest, FieldsTheEditorLeavesKeepTheirBytes) {
-    cordivo::PhoneBook book = BookOf({{0, "a"}});
+    PhoneBook book = BookOf({{0, "a"}});
     book.entries[0].name = "\xFA\x4A\x87\x90\x85\x40";
     auto dialog = Open(book);
     auto editor = Editor([&](PhoneBookEntryDialog& box) {
@@ -192,8 +192,8 @@ TEST_F(PhoneBookDialogTest, FieldsTheEditorLeavesKeepTheirBytes) {
     Button(*dialog, 1040)->click();
     Button(*dialog, 1029)->click();
     EXPECT_TRUE(messages_.shown().empty());
-    cordivo::PhoneBook sent;
-    ASSERT_TRUE(cordivo::ParsePhoneBook(link_.dir.Read(kTelFile), sent));
+    PhoneBook sent;
+    ASSERT_TRUE(ParsePhoneBook(link_.dir.Read(kTelFile), sent));
     auto expected = book.entries[0];
     expected.telNumber = "0399";
     EXPECT_EQ(sent.entries[0], expected);
@@ -227,7 +227,7 @@ TEST_F(PhoneBookDialogTest, DeletingTheOnlyEntryAndAFullBook) {
     dialog->reject();
 
     std::vector<std::pair<int, std::string>> all;
-    for (int slot = 0; slot < cordivo::kPhoneBookSize; ++slot) {
+    for (int slot = 0; slot < kPhoneBookSize; ++slot) {
         all.emplace_back(slot, "n");
     }
     auto full = Open(BookOf(all));
@@ -317,7 +317,7 @@ TEST_F(PhoneBookDialogTest, ExportAndImportWithTheirMessages) {
 
 TEST_F(PhoneBookDialogTest, ImportAskedAboutTooFewFreeEntriesChangesNothingOnNo) {
     std::vector<std::pair<int, std::string>> named;
-    for (int slot = 0; slot < cordivo::kPhoneBookSize - 1; ++slot) {
+    for (int slot = 0; slot < kPhoneBookSize - 1; ++slot) {
         named.emplace_back(slot, "n");
     }
     auto dialog = Open(BookOf(named));
@@ -346,8 +346,8 @@ TEST_F(PhoneBookDialogTest, UpdateWritesTheWholeBookThenSends) {
     Button(*dialog, 1029)->click();
     EXPECT_EQ(link_.posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 2, 0}}));
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("アドレス帳データ更新中"));
-    cordivo::PhoneBook sent;
-    ASSERT_TRUE(cordivo::ParsePhoneBook(link_.dir.Read(kTelFile), sent));
+    PhoneBook sent;
+    ASSERT_TRUE(ParsePhoneBook(link_.dir.Read(kTelFile), sent));
     EXPECT_EQ(sent.version, "2");
     EXPECT_EQ(sent.entries[1].name, "b");
     EXPECT_EQ(sent.entries[1].number, "001");

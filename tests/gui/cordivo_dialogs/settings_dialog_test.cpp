@@ -20,8 +20,6 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
-
 // Shows whether its data file could be read; "更新" passes when told to.
 class ProbeDialog : public SettingsDialog {
 public:

@@ -46,8 +46,8 @@ std::string SectionFile(std::string_view section, const std::vector<std::string>
     return text + std::string(after);
 }
 
-cordivo::WirelessValues SampleWireless() {
-    cordivo::WirelessValues v;
+WirelessValues SampleWireless() {
+    WirelessValues v;
     v.version = "1.00";
     v.profiles[0] = {"OFFICE-AP",
                      "1",
@@ -74,12 +74,12 @@ protected:
     SettingsDialogsTest() : FakeLink(kIdentifier, "café") {}
     void TearDown() override { ProcessingDialog::Close(); }
 
-    std::string DataFile(cordivo::DataFile file) const {
-        return "DATA/" + *cordivo::DataFileName(file, kIdentifier);
+    std::string DataFile(kit::DataFile file) const {
+        return "DATA/" + *DataFileName(file, kIdentifier);
     }
     // Opens the dialog and answers its fetch with `fileText` as the fetched file.
     template <typename Dialog>
-    std::unique_ptr<Dialog> Open(cordivo::DataFile file, const std::string& fileText) {
+    std::unique_ptr<Dialog> Open(kit::DataFile file, const std::string& fileText) {
         auto dialog = std::make_unique<Dialog>(run);
         dialog->show();
         QApplication::processEvents();
@@ -110,8 +110,7 @@ protected:
 
 TEST_F(SettingsDialogsTest, WirelessShowsTheFetchedFile) {
     auto dialog = Open<WirelessSettingsDialog>(
-        cordivo::DataFile::Wireless,
-        SectionFile("Wireless", cordivo::WirelessEntries(SampleWireless())));
+        DataFile::Wireless, SectionFile("Wireless", WirelessEntries(SampleWireless())));
     auto* list = Control<QComboBox>(*dialog, 1058);
     ASSERT_EQ(list->count(), 20);
     EXPECT_EQ(list->itemText(0), QStringLiteral("01:OFFICE-AP"));
@@ -155,8 +154,7 @@ TEST_F(SettingsDialogsTest, WirelessShowsTheFetchedFile) {
 
 TEST_F(SettingsDialogsTest, WirelessProfilesRegisterDeleteAndSwitch) {
     auto dialog = Open<WirelessSettingsDialog>(
-        cordivo::DataFile::Wireless,
-        SectionFile("Wireless", cordivo::WirelessEntries(SampleWireless())));
+        DataFile::Wireless, SectionFile("Wireless", WirelessEntries(SampleWireless())));
     auto* list = Control<QComboBox>(*dialog, 1058);
 
     // Switching drops edits that were not registered.
@@ -192,9 +190,9 @@ TEST_F(SettingsDialogsTest, WirelessProfilesRegisterDeleteAndSwitch) {
 }
 
 TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
-    const std::string original = SectionFile("Wireless", cordivo::WirelessEntries(SampleWireless()),
+    const std::string original = SectionFile("Wireless", WirelessEntries(SampleWireless()),
                                              "; handset\r\n", "[Other]\r\nkeep=me\r\n");
-    auto dialog = Open<WirelessSettingsDialog>(cordivo::DataFile::Wireless, original);
+    auto dialog = Open<WirelessSettingsDialog>(DataFile::Wireless, original);
 
     // A refused port: focus on it, nothing written or sent.
     Type(*dialog, 1004, QStringLiteral("0"));
@@ -202,7 +200,7 @@ TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{InvalidText()});
     EXPECT_EQ(dialog->focusWidget(), Control(*dialog, 1004));
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Wireless)), original);
+    EXPECT_EQ(dir.Read(DataFile(DataFile::Wireless)), original);
 
     messages_.Clear();
     Type(*dialog, 1004, QStringLiteral("60070"));
@@ -213,24 +211,23 @@ TEST_F(SettingsDialogsTest, WirelessUpdateWritesTheFileThenSends) {
     Click(*dialog, 1066);
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 3, 0}}));
-    EXPECT_EQ(session.transfers.names[0],
-              *cordivo::DataFileName(cordivo::DataFile::Wireless, kIdentifier));
+    EXPECT_EQ(session.transfers.names[0], *DataFileName(DataFile::Wireless, kIdentifier));
 
-    cordivo::WirelessValues expected = SampleWireless();
+    WirelessValues expected = SampleWireless();
     expected.profiles[0].ssid = "NEW-AP";
     expected.wirelessPort = "60070";
     expected.scanChannels = {"1", "8", "11", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "9"};
-    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Wireless)),
-              SectionFile("Wireless", cordivo::WirelessEntries(expected), "; handset\r\n",
+    EXPECT_EQ(dir.Read(DataFile(DataFile::Wireless)),
+              SectionFile("Wireless", WirelessEntries(expected), "; handset\r\n",
                           "[Other]\r\nkeep=me\r\n"));
 }
 
 TEST_F(SettingsDialogsTest, WirelessFileThatCannotBeWrittenIsNotSent) {
     // The handset's file lost its section line: it cannot be rewritten.
-    auto dialog = Open<WirelessSettingsDialog>(cordivo::DataFile::Wireless, "version=1\r\n");
+    auto dialog = Open<WirelessSettingsDialog>(DataFile::Wireless, "version=1\r\n");
     Type(*dialog, 1004, QStringLiteral("60070"));
     Click(*dialog, 1066);
-    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{cordivo::DataFileWriteFailedText()});
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{DataFileWriteFailedText()});
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -257,8 +254,7 @@ TEST_F(SettingsDialogsTest, AFetchedFileThatCannotBeReadClosesTheDialog) {
 
 TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
     auto dialog = Open<WirelessSettingsDialog>(
-        cordivo::DataFile::Wireless,
-        SectionFile("Wireless", cordivo::WirelessEntries(SampleWireless())));
+        DataFile::Wireless, SectionFile("Wireless", WirelessEntries(SampleWireless())));
     const std::string saved = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nconfig wlan 1\r\nSSID: AP-SSID\r\n"
                               "Shared Key  1, size 104, 00112233445566778899AABBCC\r\n"
                               "config wlan 0\r\nSSID: other\r\n";
@@ -305,10 +301,10 @@ TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
 }
 
 TEST_F(SettingsDialogsTest, LimitsRestrictTypingOnly) {
-    cordivo::WirelessValues values = SampleWireless();
+    WirelessValues values = SampleWireless();
     values.profiles[0].ssid = std::string(40, 'L'); // longer than the edit takes
-    auto dialog = Open<WirelessSettingsDialog>(
-        cordivo::DataFile::Wireless, SectionFile("Wireless", cordivo::WirelessEntries(values)));
+    auto dialog = Open<WirelessSettingsDialog>(DataFile::Wireless,
+                                               SectionFile("Wireless", WirelessEntries(values)));
     EXPECT_EQ(Text(*dialog, 1060).size(), 40) << "shown whole";
     Click(*dialog, 1063);
     EXPECT_TRUE(messages_.shown().empty()) << "an untouched value goes back as it was";
@@ -327,7 +323,7 @@ TEST_F(SettingsDialogsTest, LimitsRestrictTypingOnly) {
 }
 
 TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
-    cordivo::MailValues stored;
+    MailValues stored;
     stored.version = "1.02";
     stored.userName = "Taro";
     stored.mailAddr = "taro@example.jp";
@@ -335,8 +331,8 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     stored.signature = "Taro\\nSales";
     stored.checkInterval = "15";
     stored.checkIntervalFlag = "1";
-    const std::string original = SectionFile("Mail", cordivo::MailEntries(stored));
-    auto dialog = Open<MailSettingsDialog>(cordivo::DataFile::Mail, original);
+    const std::string original = SectionFile("Mail", MailEntries(stored));
+    auto dialog = Open<MailSettingsDialog>(DataFile::Mail, original);
     EXPECT_EQ(Text(*dialog, 1051), QStringLiteral("Taro"));
     EXPECT_EQ(Text(*dialog, 1010), QStringLiteral("110"));
     EXPECT_EQ(Text(*dialog, 1011), QStringLiteral("25"));
@@ -368,7 +364,7 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
         Type(*dialog, r.control, before);
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)), original);
+    EXPECT_EQ(dir.Read(DataFile(DataFile::Mail)), original);
 
     // Two signature lines of 29 characters fill the 60 bytes; typing stops there.
     signature->clear();
@@ -385,7 +381,7 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
 
-    cordivo::MailValues expected = stored;
+    MailValues expected = stored;
     expected.popBeforeSmtp = "1"; // an empty value shows and stores する
     expected.popPort = "110";
     expected.smtpPort = "25";
@@ -394,15 +390,14 @@ TEST_F(SettingsDialogsTest, MailShowsChecksWritesAndSends) {
     expected.quote = "0";
     expected.signature = std::string(29, 'a') + "\\n" + std::string(29, 'b');
     expected.checkIntervalFlag = "0"; // the interval stays 15
-    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)),
-              SectionFile("Mail", cordivo::MailEntries(expected)));
+    EXPECT_EQ(dir.Read(DataFile(DataFile::Mail)), SectionFile("Mail", MailEntries(expected)));
 }
 
 // "更新" without a change sends the file as it was fetched: characters with two
 // codes in CP932 (Ⅰ 0xFA4A and 0x8754, ≒ 0x8790 and 0x81E0) keep theirs, and
 // bytes that are no CP932 text (0x85 0x40) are neither refused nor replaced.
 TEST_F(SettingsDialogsTest, MailUpdateWithoutAChangeWritesTheFetchedBytes) {
-    cordivo::MailValues stored;
+    MailValues stored;
     stored.version = "1.02";
     stored.userName = "\xFA\x4A\x87\x90\x85\x40";
     stored.signature = "\x87\x90\\n\xFA\x4A";
@@ -411,12 +406,12 @@ TEST_F(SettingsDialogsTest, MailUpdateWithoutAChangeWritesTheFetchedBytes) {
     stored.checkInterval = "15";
     stored.checkIntervalFlag = "1";
     stored.popBeforeSmtp = stored.storeCopy = stored.signatureIns = stored.quote = "0";
-    const std::string original = SectionFile("Mail", cordivo::MailEntries(stored));
-    auto dialog = Open<MailSettingsDialog>(cordivo::DataFile::Mail, original);
+    const std::string original = SectionFile("Mail", MailEntries(stored));
+    auto dialog = Open<MailSettingsDialog>(DataFile::Mail, original);
     Click(*dialog, 1029);
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(posted, (std::vector<LinkRequest>{{LINK_SEND_FILES, 4, 0}}));
-    EXPECT_EQ(dir.Read(DataFile(cordivo::DataFile::Mail)), original);
+    EXPECT_EQ(dir.Read(DataFile(DataFile::Mail)), original);
 }
 
 // Every control the user operates is named for assistive tools: a button or

@@ -43,7 +43,7 @@ private:
 };
 
 inline MessageBlockPtr Result(std::uint32_t start, bool ok, int messageId = 0) {
-    auto block = MessageBlock::Make(code::ResultOf(start));
+    auto block = MessageBlock::make(code::ResultOf(start));
     block->ok = ok;
     block->messageId = messageId;
     return block;

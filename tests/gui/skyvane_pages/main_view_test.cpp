@@ -159,7 +159,7 @@ TEST_F(MainViewTest, EnterPressesTheFocusedButtonElseSearch) {
 
 TEST_F(MainViewTest, ProgressTextsGoToTheProgressDialog) {
     Press("searchButton");
-    auto progress = MessageBlock::Make(code::kProgress);
+    auto progress = MessageBlock::make(code::kProgress);
     progress->text = Text(msg::kRestarting);
     view.Deliver(std::move(progress));
     EXPECT_EQ(host.progress, Text(msg::kRestarting));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 using kit::test::TempDir;
@@ -95,4 +95,4 @@ TEST(ReadApSaveFile, ReadsTheFileOrFails) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -427,4 +427,4 @@ TEST(ExportPhoneBook, WritesNamedEntriesAndImportsBackUnchanged) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,4 +158,4 @@ TEST(EndMarkerFile, HoldsTenZeroBytesAndReplacesAnOldOne) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

@@ -18,7 +18,7 @@
 #include <iterator>
 #include <string>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ TEST(DataFileReaders, FailOnAFolder) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

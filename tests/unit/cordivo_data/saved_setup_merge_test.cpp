@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 using kit::test::TempDir;
@@ -60,4 +60,4 @@ TEST(SavedSetupMerge, KeepsTheHandsetsOwnProfilesAndMailAccount) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cordivo {
+namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -273,4 +273,4 @@ TEST(SectionEntries, ListTheKeysInTheHandsetOrder) {
 }
 
 } // namespace
-} // namespace cordivo
+} // namespace kit

@@ -44,12 +44,12 @@ TEST(CordivoCommandLineTest, ModeAndArguments) {
 }
 
 TEST(CordivoCommandLineTest, ExitCodesReadBackSigned) {
-    EXPECT_EQ(CordivoExitCode(0), 1);
-    EXPECT_EQ(CordivoExitCode(1), -2);
+    EXPECT_EQ(ExitCodeForEndFlag(0), 1);
+    EXPECT_EQ(ExitCodeForEndFlag(1), -2);
 #if defined(_WIN32)
-    EXPECT_EQ(SignedExitCode(CordivoExitCode(1)), -2);
+    EXPECT_EQ(SignedExitCode(ExitCodeForEndFlag(1)), -2);
 #else
-    EXPECT_EQ(SignedExitCode(CordivoExitCode(1) & 0xFF), -2); // an 8-bit exit status
+    EXPECT_EQ(SignedExitCode(ExitCodeForEndFlag(1) & 0xFF), -2); // an 8-bit exit status
 #endif
 }
 

@@ -12,7 +12,7 @@
 namespace kit {
 namespace {
 
-class NoQuestions : public cordivo::ImportMessages {
+class NoQuestions : public ImportMessages {
 public:
     bool AskYesNo(const std::string&) override { return true; }
     void ShowError(const std::string&) override {}
@@ -23,10 +23,10 @@ bool EntryEditorRefuses(const std::string& name) {
 }
 
 bool CsvImportRefuses(const std::string& name) {
-    cordivo::PhoneBook book;
+    PhoneBook book;
     NoQuestions messages;
     const std::string file = "header\r\n\"1\",\"" + name + "\",\"R\",\"\",\"\"\r\n";
-    return cordivo::ImportPhoneBookText(file, book, messages) != cordivo::ImportOutcome::Imported;
+    return ImportPhoneBookText(file, book, messages) != ImportOutcome::Imported;
 }
 
 bool MailSignatureRefuses(const std::string& signature) {

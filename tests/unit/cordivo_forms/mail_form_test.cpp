@@ -9,8 +9,6 @@
 namespace kit {
 namespace {
 
-using cordivo::MailValues;
-
 MailValues Sample() {
     MailValues v;
     v.version = "1.02";

@@ -11,8 +11,8 @@
 namespace kit {
 namespace {
 
-cordivo::EtcValues Stored() {
-    cordivo::EtcValues v;
+EtcValues Stored() {
+    EtcValues v;
     v.version = "3";
     v.mannerRingVol = "2";
     v.mannerMailVol = "9";
@@ -71,7 +71,7 @@ TEST(OperationForm, AStoredMelodyThatWasNotFetchedShowsUnselected) {
         {"melody2.mid", {"x.mid", "y.mid"}, 4, "melody2.mid"},
     };
     for (const auto& c : cases) {
-        cordivo::EtcValues values;
+        EtcValues values;
         values.ringSoundFile = c.stored;
         OperationForm form;
         form.Load(values, c.fetched);
@@ -131,7 +131,7 @@ TEST(OperationForm, UpdateChecksLockAndTenNumbersAndRequiredMelodies) {
 
 // An edit's text the user did not change goes back as loaded, unchecked.
 TEST(OperationForm, UntouchedEditsGoBackAsLoadedUnchecked) {
-    cordivo::EtcValues values;
+    EtcValues values;
     values.lockNo = "12a"; // not four digits
     values.ten = "007";    // a leading zero
     OperationForm form;
@@ -164,7 +164,7 @@ TEST(OperationForm, UpdateStoresTheListValues) {
     c.keyTouch = 1;
     c.tenNumber = "";
     ASSERT_EQ(form.Store(c), std::nullopt);
-    cordivo::EtcValues expected = Stored();
+    EtcValues expected = Stored();
     expected.mannerRingVol = "3";
     expected.mannerMailVol = "1";
     expected.mannerVibrator = "0";
@@ -184,7 +184,7 @@ TEST(OperationForm, UpdateStoresTheListValues) {
 
 TEST(OperationForm, NewMelodiesKeepTheSelectionsStillPresent) {
     OperationForm form;
-    cordivo::EtcValues values;
+    EtcValues values;
     values.ringSoundFile = "b.mid";
     values.mailSoundFile = "c.mid";
     form.Load(values, {"a.mid", "b.mid", "c.mid"});

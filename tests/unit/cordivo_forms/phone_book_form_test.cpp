@@ -11,14 +11,12 @@
 namespace kit {
 namespace {
 
-using cordivo::PhoneBook;
-
 // A book with the given slots in use, named as given.
 PhoneBook BookOf(const std::vector<std::pair<int, std::string>>& named) {
     PhoneBook book;
     book.ResetEntries();
     for (const auto& [slot, name] : named) {
-        book.entries[slot].number = cordivo::MemoryNumberText(slot);
+        book.entries[slot].number = MemoryNumberText(slot);
         book.entries[slot].name = name;
         book.entries[slot].reading = "x";
     }
@@ -49,7 +47,7 @@ TEST(PhoneBookForm, ANewEntryTakesTheLowestFreeSlot) {
 TEST(PhoneBookForm, AFullBookTakesNoNewEntryUntilOneIsDeleted) {
     PhoneBookForm form;
     std::vector<std::pair<int, std::string>> all;
-    for (int slot = 0; slot < cordivo::kPhoneBookSize; ++slot) {
+    for (int slot = 0; slot < kPhoneBookSize; ++slot) {
         all.emplace_back(slot, "n" + std::to_string(slot));
     }
     form.Load(BookOf(all));

@@ -12,7 +12,6 @@
 namespace kit {
 namespace {
 
-using cordivo::DataFile;
 using Then = ExchangeReaction::Then;
 
 class SettingsExchangeTest : public ::testing::Test {

@@ -11,9 +11,6 @@
 namespace kit {
 namespace {
 
-using cordivo::WirelessProfileValues;
-using cordivo::WirelessValues;
-
 WirelessProfileValues SampleProfile() {
     WirelessProfileValues p;
     p.ssid = "office";
@@ -161,7 +158,7 @@ TEST(WirelessFormTest, StoringAProfileChecksEachControlInOrder) {
          [](const WirelessProfileValues& p) { EXPECT_EQ(p.ssid, ""); }},
         {"mask 255.255.255.0", [](WirelessProfileInput&) {}, std::nullopt,
          [](const WirelessProfileValues& p) {
-             EXPECT_EQ(p.subnetMask, (cordivo::AddressOctets{"255", "255", "255", "0"}));
+             EXPECT_EQ(p.subnetMask, (AddressOctets{"255", "255", "255", "0"}));
          }},
         {"mask 255.255.255.255",
          [](WirelessProfileInput& in) { in.addresses[1] = "255.255.255.255"; },
@@ -183,7 +180,7 @@ TEST(WirelessFormTest, StoringAProfileChecksEachControlInOrder) {
         {"emptied address empties its octets",
          [](WirelessProfileInput& in) { in.addresses[0] = ""; }, std::nullopt,
          [](const WirelessProfileValues& p) {
-             EXPECT_EQ(p.ipAddress, (cordivo::AddressOctets{"", "", "", ""}));
+             EXPECT_EQ(p.ipAddress, (AddressOctets{"", "", "", ""}));
          }},
         {"first failure wins",
          [](WirelessProfileInput& in) {

@@ -64,7 +64,7 @@ TEST(DiagramCommand, PrintsThePageTextOrTheFailure) {
         ASSERT_EQ(step.posts.size(), 1U);
         EXPECT_EQ(std::get<DiagramRequest>(step.posts[0]->request).band, 1);
         err.str("");
-        auto band = MessageBlock::Make(code::ResultOf(code::kStartDiagram));
+        auto band = MessageBlock::make(code::ResultOf(code::kStartDiagram));
         band->ok = c.firstBandOk;
         band->messageId = c.firstBandOk ? 0 : 106;
         band->text = c.firstBandOk ? kit::Sjis("<MU01>\r\n") : "";

@@ -32,7 +32,7 @@ inline std::string Message(int id) {
 }
 
 inline MessageBlockPtr SearchFound(std::vector<DeviceRecord> devices) {
-    auto result = MessageBlock::Make(code::ResultOf(code::kStartSearch));
+    auto result = MessageBlock::make(code::ResultOf(code::kStartSearch));
     result->ok = true;
     result->devices = std::move(devices);
     return result;
@@ -41,7 +41,7 @@ inline MessageBlockPtr SearchFound(std::vector<DeviceRecord> devices) {
 // The result of the block started with `start` for the device at `ip`.
 inline MessageBlockPtr BatchResult(std::uint32_t start, const std::string& ip, bool ok,
                                    int message = 0) {
-    auto result = MessageBlock::Make(code::ResultOf(start));
+    auto result = MessageBlock::make(code::ResultOf(start));
     result->ok = ok;
     result->messageId = message;
     result->text = ip;

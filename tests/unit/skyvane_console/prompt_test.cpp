@@ -22,7 +22,25 @@ TEST(Prompts, ClassifyPrompt) {
         {"", PromptKind::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classifyPrompt(c.text), c.kind) << c.text;
+        EXPECT_EQ(ClassifyPrompt(c.text), c.kind) << c.text;
+}
+
+// A command's answer is complete at the arrow, before its blank has come;
+// the login's ClassifyPrompt waits for the blank (the bare arrow case above).
+TEST(Prompts, CommandAnswerComplete) {
+    struct Case {
+        std::string_view answer;
+        bool complete;
+    } cases[] = {
+        {"set wep enable\r\n-> ", true},
+        {"set wep enable\r\n->", true},
+        {"->", true},
+        {"set wep enable\r\n-", false},
+        {"- > ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasCommandPrompt(c.answer), c.complete) << c.answer;
 }
 
 TEST(Prompts, ClassifyChangePrompt) {
@@ -45,7 +63,7 @@ TEST(Prompts, ClassifyChangePrompt) {
         {"Password: ", PromptKind::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classifyChangePrompt(c.text), c.kind) << c.text;
+        EXPECT_EQ(ClassifyChangePrompt(c.text), c.kind) << c.text;
 }
 
 TEST(Prompts, ErrorWords) {
@@ -58,7 +76,7 @@ TEST(Prompts, ErrorWords) {
         {"Nothing\r\n-> ", false}, {"OK\r\n-> ", false},   {"Invalid", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hasErrorWord(c.text), c.error) << c.text;
+        EXPECT_EQ(HasErrorWord(c.text), c.error) << c.text;
 }
 
 } // namespace

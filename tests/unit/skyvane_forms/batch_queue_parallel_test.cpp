@@ -81,7 +81,7 @@ std::vector<std::string> RunParallel(const ParallelCase& c) {
     BatchQueue queue(AccessPointStops, c.width);
     for (const std::string& ip : c.rows) {
         const bool station = ip[0] == 's';
-        auto block = MessageBlock::Make(c.startCode);
+        auto block = MessageBlock::make(c.startCode);
         block->request = ConsoleRequest{station ? 2 : 1, ip, "u", "p", "", 0};
         queue.Enqueue({ip, station ? "ST" : "AP"}, std::move(block));
     }
@@ -94,7 +94,7 @@ std::vector<std::string> RunParallel(const ParallelCase& c) {
         const auto words = Words(event);
         const bool confirm = words[0] == "confirm";
         auto result =
-            MessageBlock::Make(code::ResultOf(confirm ? code::kStartRestartConfirm : c.startCode));
+            MessageBlock::make(code::ResultOf(confirm ? code::kStartRestartConfirm : c.startCode));
         result->ok = words[1] == "ok";
         if (!result->ok)
             result->messageId = std::stoi(words[2]);

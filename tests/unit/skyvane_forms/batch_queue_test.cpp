@@ -42,19 +42,19 @@ bool AlwaysStops(const BatchRow&, int) {
 MessageBlockPtr Block(Request request, const BatchRow& row) {
     switch (request) {
     case Request::Console: {
-        auto block = MessageBlock::Make(code::kStartEncryption);
+        auto block = MessageBlock::make(code::kStartEncryption);
         block->request = ConsoleRequest{row.kind == "ST" ? 2 : 1, row.ip, "u", "p", "", 0};
         return block;
     }
     case Request::Firmware: {
-        auto block = MessageBlock::Make(code::kStartFirmware);
+        auto block = MessageBlock::make(code::kStartFirmware);
         FirmwareRequest firmware;
         firmware.ip = row.ip;
         block->request = firmware;
         return block;
     }
     case Request::IpChange: {
-        auto block = MessageBlock::Make(code::kStartIpChange);
+        auto block = MessageBlock::make(code::kStartIpChange);
         block->request = IpChangeRequest{"0080451200a1", "1", row.ip, "", ""};
         return block;
     }
@@ -82,7 +82,7 @@ std::vector<std::string> RunBatch(const QueueCase& c) {
     for (const BatchPost& post : queue.Start())
         trace.push_back(Posted(post));
     for (const Result& r : c.results) {
-        auto result = MessageBlock::Make(code::ResultOf(code::kStartEncryption));
+        auto result = MessageBlock::make(code::ResultOf(code::kStartEncryption));
         result->ok = r.ok;
         result->messageId = r.messageId;
         result->text = r.ip;
@@ -200,12 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchQueue, ExpectsTheResultsOfItsOwnBlocksAndOfTheConfirmation) {
     BatchQueue queue(NeverStops);
     const auto result = [](std::uint32_t start) {
-        return *MessageBlock::Make(code::ResultOf(start));
+        return *MessageBlock::make(code::ResultOf(start));
     };
     EXPECT_FALSE(queue.Expects(result(code::kStartEncryption))) << "nothing taken yet";
     EXPECT_TRUE(queue.Expects(result(code::kStartRestartConfirm)));
-    queue.Enqueue({"10.0.0.5", "AP"}, MessageBlock::Make(code::kStartRestoreSettings));
-    queue.Enqueue({"10.0.0.6", "ST"}, MessageBlock::Make(code::kStartSaveSettings));
+    queue.Enqueue({"10.0.0.5", "AP"}, MessageBlock::make(code::kStartRestoreSettings));
+    queue.Enqueue({"10.0.0.6", "ST"}, MessageBlock::make(code::kStartSaveSettings));
     struct Case {
         std::uint32_t start;
         bool expected;
@@ -216,7 +216,7 @@ TEST(BatchQueue, ExpectsTheResultsOfItsOwnBlocksAndOfTheConfirmation) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(queue.Expects(result(c.start)), c.expected) << std::hex << c.start;
-    EXPECT_FALSE(queue.Expects(*MessageBlock::Make(code::kStartSaveSettings)))
+    EXPECT_FALSE(queue.Expects(*MessageBlock::make(code::kStartSaveSettings)))
         << "a start block is no result";
 }
 

@@ -179,13 +179,13 @@ TEST(DiagramPicture, EveryLabelInItsOwnPlace) {
                       (site.bands.size() == 2 && !site.bands[0].stationLists.empty() ? 2 : 1));
         for (std::size_t i = 0; i < devices.size(); ++i) {
             for (std::size_t j = i + 1; j < devices.size(); ++j)
-                ASSERT_FALSE(devices[i].intersects(devices[j])) << "boxes " << i << ", " << j;
+                ASSERT_FALSE(devices[i].Intersects(devices[j])) << "boxes " << i << ", " << j;
             for (const PictureRect& frame : frames)
-                ASSERT_TRUE(frame.contains(devices[i]) || !frame.intersects(devices[i]));
+                ASSERT_TRUE(frame.Contains(devices[i]) || !frame.Intersects(devices[i]));
         }
         for (std::size_t i = 0; i < frames.size(); ++i) {
             for (std::size_t j = i + 1; j < frames.size(); ++j)
-                EXPECT_FALSE(frames[i].intersects(frames[j]));
+                EXPECT_FALSE(frames[i].Intersects(frames[j]));
         }
         for (const PictureLine& line : picture.lines) {
             EXPECT_TRUE(line.x1 == line.x2 || line.y1 == line.y2);

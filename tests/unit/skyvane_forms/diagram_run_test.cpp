@@ -26,7 +26,7 @@ struct RunCase {
 };
 
 MessageBlockPtr Band(const BandResult& band, int number) {
-    auto result = MessageBlock::Make(code::ResultOf(code::kStartDiagram));
+    auto result = MessageBlock::make(code::ResultOf(code::kStartDiagram));
     result->ok = band.ok;
     result->messageId = band.message;
     if (band.ok)

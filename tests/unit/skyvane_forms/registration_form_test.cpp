@@ -26,7 +26,7 @@ const DeviceRow kHandset = Row("IPCL", "10.0.0.6", "0080451200d6");
 const DeviceRow kOther = Row("--", "10.0.0.7", "0080451200e7");
 
 MessageBlockPtr Done(const std::string& ip, bool ok, int message = 0) {
-    auto result = MessageBlock::Make(code::ResultOf(code::kStartAclAdd));
+    auto result = MessageBlock::make(code::ResultOf(code::kStartAclAdd));
     result->ok = ok;
     result->messageId = message;
     result->text = ip;

@@ -94,7 +94,7 @@ template <typename Operation> struct Driver {
     }
     void command(std::uint32_t c) {
         if (operation)
-            handle(operation->onCommand(*MessageBlock::Make(c)));
+            handle(operation->onCommand(*MessageBlock::make(c)));
     }
     void start(const MessageBlock& block) { handle(operation->onCommand(block)); }
     void cancel() { command(code::kCancel); }

@@ -131,7 +131,7 @@ TEST(DiscoveryReplies, WordsAreConverted) {
     list[8] = 0;
     list[9] = '2';
     const auto stations = testing::Converted(Raw(0x020F, list));
-    EXPECT_TRUE(stations.is(Command::StationListReply));
+    EXPECT_TRUE(stations.Is(Command::StationListReply));
     EXPECT_EQ(stations.payload[6] | (stations.payload[7] << 8), 2);
     EXPECT_EQ(stations.payload[8], '2');
 }

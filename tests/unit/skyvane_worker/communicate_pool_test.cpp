@@ -37,7 +37,7 @@ public:
         return Step::Running;
     }
     Step onDatagram(const DiscoveryReply& reply) override {
-        return reply.is(Command::SearchReply) ? succeed(ip_) : Step::Running;
+        return reply.Is(Command::SearchReply) ? succeed(ip_) : Step::Running;
     }
 
 private:
@@ -51,7 +51,7 @@ quint16 FreeUdpPort() {
 }
 
 MessageBlockPtr Start(const std::string& ip) {
-    auto block = MessageBlock::Make(code::kStartSaveSettings);
+    auto block = MessageBlock::make(code::kStartSaveSettings);
     block->request = ConsoleRequest{1, ip, "admin", "pw", "", 0};
     return block;
 }
@@ -119,7 +119,7 @@ TEST(CommunicatePool, RefusesBeyondTheWidthAndCancelsAll) {
     ASSERT_TRUE(WaitFor([&] { return f.Count(true) == 2; }));
     f.pool.post(Start("10.0.0.3"));
     ASSERT_TRUE(WaitFor([&] { return f.Count(false) == 1; }));
-    f.pool.post(MessageBlock::Make(code::kCancel));
+    f.pool.post(MessageBlock::make(code::kCancel));
     ASSERT_TRUE(WaitFor([&] { return f.Count(false) == 3; }));
     EXPECT_EQ(f.Results(),
               (std::vector<std::string>{"10.0.0.1 118", "10.0.0.2 118", "10.0.0.3 113"}));

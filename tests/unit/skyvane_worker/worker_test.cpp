@@ -58,8 +58,8 @@ TEST(Worker, LogsInOverTheConsoleSocket) {
     QueuedResultSink view([&](MessageBlockPtr block) { results.push_back(std::move(block)); });
     worker.setActiveView(&view);
     ASSERT_TRUE(worker.start());
-    worker.post(MessageBlock::Make(code::kCancel)); // no operation: ignored
-    auto start = MessageBlock::Make(code::kStartSaveSettings);
+    worker.post(MessageBlock::make(code::kCancel)); // no operation: ignored
+    auto start = MessageBlock::make(code::kStartSaveSettings);
     start->request = ConsoleRequest{1, "127.0.0.1", "admin", "pw", "", 0};
     worker.post(std::move(start));
     ASSERT_TRUE(WaitFor([&] { return !results.empty(); }));
@@ -86,7 +86,7 @@ TEST(Worker, ResultsGoToTheViewActiveWhenPosted) {
     QueuedResultSink viewB([&](MessageBlockPtr b) { second.push_back(std::move(b)); });
     worker.setActiveView(&viewA);
     ASSERT_TRUE(worker.start());
-    auto start = MessageBlock::Make(code::kStartFirmware);
+    auto start = MessageBlock::make(code::kStartFirmware);
     start->request = FirmwareRequest{"00804512ab07", "127.0.0.1", "", "", "", "", "ap.bin", 0};
     worker.post(std::move(start));
     ASSERT_TRUE(WaitFor([&] { return !first.empty(); }));
@@ -127,19 +127,19 @@ TEST(Worker, AStartThatCannotRunIsAnsweredAtOnce) {
     worker.setActiveView(&view);
     ASSERT_TRUE(worker.start());
     const auto request = [](std::uint32_t startCode, const char* ip) {
-        auto block = MessageBlock::Make(startCode);
+        auto block = MessageBlock::make(startCode);
         block->request = ConsoleRequest{1, ip, "admin", "pw", "", 0};
         return block;
     };
     worker.post(request(code::kStartSaveSettings, "10.0.0.1"));
     worker.post(request(code::kStartRestoreSettings, "10.0.0.2")); // meets the running save
     worker.post(request(kNoSuchOperation, "10.0.0.3"));
-    auto registration = MessageBlock::Make(code::kStartAutoRegister);
+    auto registration = MessageBlock::make(code::kStartAutoRegister);
     registration->request =
         AutoRegisterRequest{ConsoleRequest{8, "10.0.0.4", "admin", "pw", "", 0}, "0080451200a4"};
     worker.post(std::move(registration));
     ASSERT_TRUE(WaitFor([&] { return results.size() >= 3; }));
-    worker.post(MessageBlock::Make(code::kCancel)); // reaches the save, still running
+    worker.post(MessageBlock::make(code::kCancel)); // reaches the save, still running
     ASSERT_TRUE(WaitFor([&] { return results.size() >= 4; }));
     worker.stop();
 
@@ -207,9 +207,9 @@ TEST(Worker, TickOfAStoppedPeriodIsDropped) {
     QueuedResultSink view([&](MessageBlockPtr block) { results.push_back(std::move(block)); });
     worker.setActiveView(&view);
     ASSERT_TRUE(worker.start());
-    worker.post(MessageBlock::Make(code::kStartFirmware));
+    worker.post(MessageBlock::make(code::kStartFirmware));
     WaitFor([&] { return !results.empty(); }, 300);
-    worker.post(MessageBlock::Make(code::kCancel));
+    worker.post(MessageBlock::make(code::kCancel));
     ASSERT_TRUE(WaitFor([&] { return !results.empty(); }));
     worker.stop();
     ASSERT_EQ(results.size(), 1u);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AlwaysYes : public cordivo::ImportMessages {
+class AlwaysYes : public kit::ImportMessages {
 public:
     bool AskYesNo(const std::string&) override { return true; }
     void ShowError(const std::string&) override {}
@@ -37,7 +37,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 std::string PhoneBookCsv() {
     std::string csv =
         kit::Sjis("\"メモリ番号\",\"名前\",\"フリガナ\",\"メールアドレス\",\"電話番号\"\r\n");
-    for (int i = 0; i < cordivo::kMaxImportLines; ++i) {
+    for (int i = 0; i < kit::kMaxImportLines; ++i) {
         const std::string number = i % 2 == 0 ? std::to_string(i) : "";
         csv += kit::Sjis("\"" + number + "\",\"山田商事株式会社 営業" + std::to_string(i) +
                          "\",\"ﾔﾏﾀﾞｼｮｳｼﾞ ｴｲｷﾞｮｳ\",\"sales" + std::to_string(i) +
@@ -50,7 +50,7 @@ std::string PhoneBookCsv() {
 // about 40 KB.
 std::string WirelessFile() {
     std::string file = "[Wireless]\r\nversion=2.10\r\n";
-    cordivo::WirelessValues values;
+    kit::WirelessValues values;
     for (auto& profile : values.profiles) {
         profile = {"OFFICE-FLOOR-ABCDEFGHIJKLMNOPQRS", "2",
                    "0123456789abcdef0123456789",       "0",
@@ -59,7 +59,7 @@ std::string WirelessFile() {
                    {"192", "168", "0", "53"},          {"8", "8", "8", "8"}};
     }
     int memo = 0;
-    for (const auto& entry : cordivo::WirelessEntries(values)) {
+    for (const auto& entry : kit::WirelessEntries(values)) {
         file += entry + "\r\n";
         file += kit::Sjis("memo" + std::to_string(++memo) + "=本社ビル２階 無線ＬＡＮ設定 ﾒﾓ\r\n");
     }
@@ -97,10 +97,10 @@ int main() {
     Report(
         "import of a 500-line phone book CSV",
         [&] {
-            cordivo::PhoneBook book;
+            kit::PhoneBook book;
             book.ResetEntries();
-            importOk = importOk && cordivo::ImportPhoneBook(csvPath, book, yes) ==
-                                       cordivo::ImportOutcome::Imported;
+            importOk = importOk &&
+                       kit::ImportPhoneBook(csvPath, book, yes) == kit::ImportOutcome::Imported;
         },
         std::to_string(csv.size()) + " bytes");
 
@@ -112,13 +112,13 @@ int main() {
     Report(
         "rewrite of a wireless data file",
         [&] {
-            auto values = cordivo::ReadWirelessSection(wirelessPath);
+            auto values = kit::ReadWirelessSection(wirelessPath);
             if (!values) {
                 writeOk = false;
                 return;
             }
             values->profiles[19].ssid = "ROUND" + std::to_string(++round);
-            writeOk = writeOk && cordivo::WriteWirelessSection(wirelessPath, *values);
+            writeOk = writeOk && kit::WriteWirelessSection(wirelessPath, *values);
         },
         std::to_string(wireless.size()) + " bytes, read + update");
 

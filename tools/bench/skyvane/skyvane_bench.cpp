@@ -49,7 +49,7 @@ int SearchBench(int rounds) {
         QElapsedTimer wall;
         const std::clock_t cpuStart = std::clock();
         wall.start();
-        worker.post(MessageBlock::Make(code::kStartSearch));
+        worker.post(MessageBlock::make(code::kStartSearch));
         loop.exec();
         const double elapsedMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
         const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;

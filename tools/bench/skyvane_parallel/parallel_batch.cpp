@@ -63,7 +63,7 @@ BatchFigures RunSaveBatch(QCoreApplication& app, const std::vector<std::string>&
     // The options page's rule: an access point's failure stops the batch.
     BatchQueue queue([](const BatchRow& row, int) { return row.kind == "AP"; }, width);
     for (const std::string& ip : ips) {
-        auto block = MessageBlock::Make(code::kStartSaveSettings);
+        auto block = MessageBlock::make(code::kStartSaveSettings);
         block->request = ConsoleRequest{1, ip, "admin", "pw", "AP" + ip + ".txt", 0};
         queue.Enqueue({ip, "AP"}, std::move(block));
     }

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         dlf << "APST_V100\r\n";
         dlf.close();
 
-        auto block = MessageBlock::Make(code::kStartSaveSettings);
+        auto block = MessageBlock::make(code::kStartSaveSettings);
         block->request = ConsoleRequest{1, ip, "admin", "pw", "APbench.txt", 0};
         const auto begin = std::chrono::steady_clock::now();
         worker.post(std::move(block));
