@@ -163,7 +163,9 @@ step_qtbase() {
   # not compile without it. Debian's source leaves out the tablet header
   # wintab.h, so tablet events are off. PDF output (QPdfWriter) stays on. The
   # offscreen platform needs FreeType. The kit's images are PNG only; it uses
-  # neither the Direct2D platform nor TUIO touch input.
+  # neither the Direct2D platform nor TUIO touch input. Qt 6.4.2 builds its
+  # DirectWrite font database only with Direct2D, so that stays off too (the
+  # windows platform then uses the GDI font database, its default).
   cmake -S "$src" -B "$build" "${qt_configure_common[@]}" \
     -DBUILD_SHARED_LIBS=ON \
     -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
@@ -174,7 +176,8 @@ step_qtbase() {
     -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
-    -DFEATURE_freetype=ON -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_tuiotouch=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_directwrite3=OFF \
+    -DFEATURE_tuiotouch=OFF \
     -DFEATURE_pdf=ON -DFEATURE_style_windows=ON -DFEATURE_style_windowsvista=ON
   cmake --build "$build" -j "$jobs"
   cmake --install "$build"
