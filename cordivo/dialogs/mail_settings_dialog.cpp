@@ -12,7 +12,7 @@
 namespace kit {
 namespace {
 
-const SettingsExchangeSpec kExchange{
+const SettingsExchangePlan kExchange{
     {DataFile::Mail}, ExchangeFolder::Data, 4, "メール設定データ取得中", "メール設定データ更新中"};
 
 } // namespace

@@ -18,7 +18,7 @@
 namespace kit {
 namespace {
 
-const SettingsExchangeSpec kExchange{
+const SettingsExchangePlan kExchange{
     {DataFile::Tel}, ExchangeFolder::TelBook, 2, kBookFetchingText, kBookUpdatingText};
 
 // The import's question and errors as message boxes.

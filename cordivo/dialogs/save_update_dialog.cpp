@@ -19,7 +19,7 @@ using Then = ExchangeReaction::Then;
 
 // Both phases of an update move kind 1: neither handset data (0) nor melodies
 // (5), so the link appends none of the handset's melodies.
-const SettingsExchangeSpec kUpdateExchange{{DataFile::Wireless, DataFile::Mail},
+const SettingsExchangePlan kUpdateExchange{{DataFile::Wireless, DataFile::Mail},
                                            ExchangeFolder::Data,
                                            1,
                                            kUpdatingSetupText,

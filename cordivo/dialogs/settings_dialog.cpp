@@ -9,8 +9,8 @@
 
 namespace kit {
 
-SettingsDialog::SettingsDialog(CordivoRun& run, SettingsExchangeSpec spec, QWidget* parent)
-    : KitDialog(parent), run_(run), exchange_(std::move(spec)) {
+SettingsDialog::SettingsDialog(CordivoRun& run, SettingsExchangePlan plan, QWidget* parent)
+    : KitDialog(parent), run_(run), exchange_(std::move(plan)) {
     opened_ = exchange_.Open(*run_.session);
     run_.router->SetCurrentResultWindow(this);
     QCoreApplication::postEvent(this, new QEvent(kStartEvent));
@@ -25,16 +25,16 @@ void SettingsDialog::Fetch() {
         React(SettingsExchange::UnusableIdentifier());
         return;
     }
-    Post(exchange_.StartFetch(run_.session->transfers), exchange_.spec().fetchingText);
+    Post(exchange_.StartFetch(run_.session->transfers), exchange_.plan().fetchingText);
 }
 
 void SettingsDialog::Send() {
-    Post(exchange_.StartSend(run_.session->transfers), exchange_.spec().updatingText);
+    Post(exchange_.StartSend(run_.session->transfers), exchange_.plan().updatingText);
 }
 
 void SettingsDialog::SendOf(const std::vector<TransferEntry>& entries, std::uint32_t size) {
     Post(exchange_.StartSendOf(run_.session->transfers, entries, size),
-         exchange_.spec().updatingText);
+         exchange_.plan().updatingText);
 }
 
 // The dialog stays disabled until the result arrives, so nothing is asked

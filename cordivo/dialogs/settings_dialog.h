@@ -2,7 +2,7 @@
 
 // The base of Cordivo's settings dialogs: the fetch-and-send exchange with
 // the handset (rules in cordivo/forms/settings_exchange.h). A settings dialog
-// derives from it, names its files, kind and texts in a SettingsExchangeSpec
+// derives from it, names its files, kind and texts in a SettingsExchangePlan
 // and supplies two steps; the base does the rest:
 //
 //   class MailSettingsDialog : public SettingsDialog {
@@ -43,7 +43,7 @@ public:
     // The start event posted on opening (the window message WM_USER+6).
     static constexpr QEvent::Type kStartEvent = static_cast<QEvent::Type>(QEvent::User + 6);
 
-    SettingsDialog(CordivoRun& run, SettingsExchangeSpec spec, QWidget* parent = nullptr);
+    SettingsDialog(CordivoRun& run, SettingsExchangePlan plan, QWidget* parent = nullptr);
 
     // Cancel (also the window's close): closes without saving and without
     // asking; refused while a transfer runs.

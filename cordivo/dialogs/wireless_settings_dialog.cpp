@@ -17,7 +17,7 @@
 namespace kit {
 namespace {
 
-const SettingsExchangeSpec kExchange{
+const SettingsExchangePlan kExchange{
     {DataFile::Wireless}, ExchangeFolder::Data, 3, "無線設置データ取得中", "無線設定データ更新中"};
 
 } // namespace

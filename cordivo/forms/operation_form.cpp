@@ -47,7 +47,7 @@ bool IsTenNumber(std::string_view text) {
 
 } // namespace
 
-SettingsExchangeSpec OperationExchange() {
+SettingsExchangePlan OperationExchange() {
     return {
         {DataFile::Ipcl}, ExchangeFolder::Data, kKindMelodies, kOpFetchingText, kOpUpdatingText};
 }

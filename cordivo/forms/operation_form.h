@@ -52,7 +52,7 @@ inline constexpr std::string_view kNoMelodyEntry = "未選択";
 
 // The exchange of this dialog: the operation data file in DataFolder, kind 5
 // (the link also fetches the handset's melodies into MelodyFolder).
-SettingsExchangeSpec OperationExchange();
+SettingsExchangePlan OperationExchange();
 
 // What the controls show, and what the user left in them: the index of each
 // list's entry and the two edits' texts (CP932).

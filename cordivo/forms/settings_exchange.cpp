@@ -30,14 +30,14 @@ bool PutTransferEntries(TransferList& list, const std::vector<TransferEntry>& en
     return true;
 }
 
-SettingsExchange::SettingsExchange(SettingsExchangeSpec spec) : spec_(std::move(spec)) {}
+SettingsExchange::SettingsExchange(SettingsExchangePlan plan) : plan_(std::move(plan)) {}
 
 bool SettingsExchange::Open(LinkSession& session) {
-    const std::filesystem::path& folder = spec_.folder == ExchangeFolder::TelBook
+    const std::filesystem::path& folder = plan_.folder == ExchangeFolder::TelBook
                                               ? session.folders.telBookFolder
                                               : session.folders.dataFolder;
     files_.clear();
-    for (const DataFile file : spec_.files) {
+    for (const DataFile file : plan_.files) {
         const auto name = DataFileName(file, session.handsetIdentifier);
         const auto path = name && !folder.empty() ? FileInFolder(folder, *name) : std::nullopt;
         if (!path) {
@@ -53,8 +53,8 @@ bool SettingsExchange::Open(LinkSession& session) {
 }
 
 std::filesystem::path SettingsExchange::PathOf(DataFile file) const {
-    for (std::size_t i = 0; i < files_.size() && i < spec_.files.size(); ++i) {
-        if (spec_.files[i] == file) {
+    for (std::size_t i = 0; i < files_.size() && i < plan_.files.size(); ++i) {
+        if (plan_.files[i] == file) {
             return files_[i].pcPath;
         }
     }
@@ -64,13 +64,13 @@ std::filesystem::path SettingsExchange::PathOf(DataFile file) const {
 LinkRequest SettingsExchange::StartFetch(TransferList& list) {
     PutTransferEntries(list, files_);
     busy_ = true;
-    return {LINK_RECEIVE_FILES, spec_.kind, 0};
+    return {LINK_RECEIVE_FILES, plan_.kind, 0};
 }
 
 LinkRequest SettingsExchange::StartSend(TransferList& list) {
     PutTransferEntries(list, files_);
     busy_ = true;
-    return {LINK_SEND_FILES, spec_.kind, 0};
+    return {LINK_SEND_FILES, plan_.kind, 0};
 }
 
 std::optional<LinkRequest> SettingsExchange::StartSendOf(TransferList& list,
@@ -80,7 +80,7 @@ std::optional<LinkRequest> SettingsExchange::StartSendOf(TransferList& list,
         return std::nullopt;
     }
     busy_ = true;
-    return LinkRequest{LINK_SEND_FILES, spec_.kind, size};
+    return LinkRequest{LINK_SEND_FILES, plan_.kind, size};
 }
 
 ExchangeReaction SettingsExchange::OnResult(const LinkResult& result) {

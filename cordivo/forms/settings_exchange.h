@@ -40,7 +40,7 @@ namespace kit {
 enum class ExchangeFolder { Data, TelBook };
 
 // What one settings dialog exchanges.
-struct SettingsExchangeSpec {
+struct SettingsExchangePlan {
     std::vector<DataFile> files; // in transfer order
     ExchangeFolder folder = ExchangeFolder::Data;
     std::uint32_t kind = 0;        // LinkRequest kind of both transfers
@@ -82,15 +82,15 @@ bool PutTransferEntries(TransferList& list, const std::vector<TransferEntry>& en
 
 class SettingsExchange {
 public:
-    explicit SettingsExchange(SettingsExchangeSpec spec);
+    explicit SettingsExchange(SettingsExchangePlan plan);
 
     // Opening step: names the files, creates the folder, fills the
     // TransferList. False when the handset identifier cannot name a file;
     // the dialog then shows UnusableIdentifier() and closes.
     bool Open(LinkSession& session);
 
-    const SettingsExchangeSpec& spec() const { return spec_; }
-    // The dialog's data files in spec order, after Open().
+    const SettingsExchangePlan& plan() const { return plan_; }
+    // The dialog's data files in the plan's order, after Open().
     const std::vector<TransferEntry>& files() const { return files_; }
     // The PC path of one of the dialog's files; empty when it has none.
     std::filesystem::path PathOf(DataFile file) const;
@@ -117,7 +117,7 @@ public:
     static ExchangeReaction UnusableIdentifier();
 
 private:
-    SettingsExchangeSpec spec_;
+    SettingsExchangePlan plan_;
     std::vector<TransferEntry> files_;
     bool busy_ = false;
 };
