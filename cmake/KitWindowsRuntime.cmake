@@ -30,6 +30,7 @@ function(kit_windows_runtime folder)
       -D "DLL_FOLDERS=${KIT_WINDOWS_DEPS_PREFIX}/bin"
       -D "TRANSLATIONS=${KIT_QT_TRANSLATIONS_JA}"
       -D "OBJDUMP=${KIT_MINGW_OBJDUMP}"
+      -D "WORK_FOLDER=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/kit_windows_runtime_${name}"
       -P ${CMAKE_SOURCE_DIR}/cmake/KitDeployWindowsRuntime.cmake
     COMMENT "Qt and libcurl runtime beside the programs in ${folder}"
     VERBATIM)

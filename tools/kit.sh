@@ -84,6 +84,7 @@ build() {
 pack_windows_kit() {
   local folder=$1
   for file in Trelliq.exe Skyvane.exe Cordivo.exe skyvane-cli.exe Winlrz.exe Winsz.exe Skyvane.dlf qt.conf \
+    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll libcurl.dll styles/qwindowsvistastyle.dll \
     platforms/qwindows.dll translations/qtbase_ja.qm; do
     if [ ! -f "$folder/kit/$file" ]; then
       echo "The Windows kit lacks $file" >&2
