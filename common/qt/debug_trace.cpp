@@ -13,22 +13,24 @@ namespace {
 
 constexpr std::size_t kAddressMax = 64;
 
+} // namespace
+
 // The system's other programs are 32-bit Windows programs: on 64-bit Windows
 // the key they read lies in the registry's 32-bit view (WOW6432Node), which
 // this 64-bit program has to ask for.
+QSettings::Format TraceRegistryFormat() {
 #if defined(_WIN32)
-constexpr QSettings::Format kTraceRegistry = QSettings::Registry32Format;
+    return QSettings::Registry32Format;
 #else
-constexpr QSettings::Format kTraceRegistry = QSettings::NativeFormat;
+    return QSettings::NativeFormat;
 #endif
-
-} // namespace
+}
 
 TraceRegistryValues ReadTraceRegistry() {
     TraceRegistryValues values;
     {
-        QSettings key(kTraceRegistry, QSettings::SystemScope, QStringLiteral("Velder Corporation"),
-                      QStringLiteral("OVN"));
+        QSettings key(TraceRegistryFormat(), QSettings::SystemScope,
+                      QStringLiteral("Velder Corporation"), QStringLiteral("OVN"));
         key.beginGroup(QStringLiteral("SC"));
         bool portOk = false;
         const QVariant address = key.value(QStringLiteral("DebugTraceAddress"));

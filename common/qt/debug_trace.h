@@ -10,9 +10,9 @@
 // Windows and, on Linux, the group [SC] of "/etc/xdg/Velder Corporation/OVN.conf"
 // (DebugTraceAddress, DebugTraceBasePort, DebugTraceFileOut).
 
+#include <QSettings>
 #include <QString>
 #include <QUdpSocket>
-
 #include <array>
 #include <fstream>
 #include <memory>
@@ -26,6 +26,10 @@ struct TraceRegistryValues {
     int basePort = 0;    // 0: no datagrams
     int fileOut = 0;     // 0: no log files
 };
+
+// Where the registry values lie: on Windows the registry's 32-bit view, which
+// the system's other (32-bit) programs read and write.
+QSettings::Format TraceRegistryFormat();
 
 // Reads the three registry values; a value that cannot be read counts as
 // missing (address empty and basePort 0 unless both of those read).

@@ -50,8 +50,12 @@ QString ToQString(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
+// Qt writes "/" between names on every system; on Windows the path takes the
+// system's backslash instead, as every path the kit shows or hands on does.
 std::filesystem::path ToPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
+    std::filesystem::path converted(path.toStdU16String());
+    converted.make_preferred();
+    return converted;
 }
 
 } // namespace kit

@@ -10,6 +10,7 @@
 #include "cordivo/dialogs/phone_book_entry_dialog.h"
 #include "ui_phone_book_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -190,7 +191,7 @@ void PhoneBookDialog::ChooseFile() {
         ui::ShowStop(this, Sjis(kBookNotABookFileText));
         return;
     }
-    ui_->fileNameEdit->setText(chosen);
+    ui_->fileNameEdit->setText(QDir::toNativeSeparators(chosen));
 }
 
 std::optional<QString> PhoneBookDialog::CheckedFileName() {

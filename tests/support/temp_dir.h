@@ -30,7 +30,10 @@ public:
         std::random_device seed;
         root_ = std::filesystem::temp_directory_path() /
                 ("kit-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        // With the system's separators throughout (on Windows the backslash),
+        // as the paths the kit itself makes and hands on.
         path_ = utf8Folder.empty() ? root_ : root_ / PathFromUtf8(utf8Folder);
+        path_.make_preferred();
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -55,7 +58,7 @@ public:
 
     // `name` is UTF-8, as the kit's own file names.
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
-        const auto file = path_ / PathFromUtf8(name);
+        const auto file = (path_ / PathFromUtf8(name)).make_preferred();
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;

@@ -20,12 +20,12 @@ void PrintTo(const ProgramEnd& end, std::ostream* out) {
 namespace ui {
 namespace {
 
-// A program directory holding the stand-in child as "Cordivo".
+// A program directory holding the stand-in child as "Cordivo" (a copy: Windows
+// gives symbolic links only to administrators).
 class SiblingProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
-                                        dir.path() / ProgramFileName("Cordivo"));
+        std::filesystem::copy_file(KIT_STAND_IN_CHILD, dir.path() / ProgramFileName("Cordivo"));
     }
     void ExitWith(int code) {
         std::filesystem::remove(dir.path() /
@@ -52,9 +52,9 @@ TEST_F(SiblingProcessTest, WaitedChildGivesItsSignedExitCodeOrItsCrash) {
         std::optional<int> signal;
         ProgramEnd expected;
     } cases[] = {
-        {0, std::nullopt, ProgramEnd::Exited(0)},    {1, std::nullopt, ProgramEnd::Exited(1)},
-        {254, std::nullopt, ProgramEnd::Exited(-2)}, {9, std::nullopt, ProgramEnd::Exited(9)},
-        {1, kSigKill, ProgramEnd::Crashed()},        {1, SIGTERM, ProgramEnd::Crashed()},
+        {0, std::nullopt, ProgramEnd::Exited(0)},   {1, std::nullopt, ProgramEnd::Exited(1)},
+        {-2, std::nullopt, ProgramEnd::Exited(-2)}, {9, std::nullopt, ProgramEnd::Exited(9)},
+        {1, kSigKill, ProgramEnd::Crashed()},       {1, SIGTERM, ProgramEnd::Crashed()},
     };
     for (const auto& c : cases) {
         ExitWith(c.status);
@@ -85,8 +85,7 @@ TEST(SiblingProcessFolders, AnyProgramFolderAndWholePathArguments) {
     for (const std::string& folder : test::kProgramFolderNames) {
         SCOPED_TRACE(folder);
         test::TempDir dir(folder);
-        std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
-                                        dir.path() / ProgramFileName("Cordivo"));
+        std::filesystem::copy_file(KIT_STAND_IN_CHILD, dir.path() / ProgramFileName("Cordivo"));
         const std::filesystem::path file = dir.path() / PathFromUtf8("josé の.ipc");
         ASSERT_EQ(
             RunSiblingAndWait(dir.path(), "Cordivo", {std::string("2"), file, Sjis("名前.ipc")}),
@@ -104,7 +103,7 @@ TEST_F(SiblingProcessTest, MissingProgramIsNotStarted) {
 }
 
 TEST_F(SiblingProcessTest, PolledChildReportsItsEnd) {
-    ExitWith(254);
+    ExitWith(-2);
     SiblingProcess process;
     EXPECT_EQ(process.PollEnd(), ProgramEnd{}) << "nothing started yet";
     ASSERT_TRUE(process.Start(dir.path(), "Cordivo", {}));
@@ -116,6 +115,9 @@ TEST_F(SiblingProcessTest, PolledChildReportsItsEnd) {
 // A withheld interrupt puts the child into a process group of its own, which
 // the terminal's Ctrl-C (sent to the foreground group) does not reach.
 TEST_F(SiblingProcessTest, AWithheldInterruptGivesTheChildItsOwnProcessGroup) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "process groups and Ctrl-C by group are POSIX's";
+#endif
     ExitWith(0);
     const struct {
         TerminalInterrupt interrupt;

@@ -182,7 +182,8 @@ TEST_F(OperationSettingsDialogTest, UpdateChecksThenSendsDataFileMelodiesAndEndM
     };
     EXPECT_EQ(link_.Transfers(),
               (std::vector<std::string>{
-                  "dat_ipcl_0123456789AB.ini <- " + PathToUtf8(link_.dir.path() / kIpclFile),
+                  "dat_ipcl_0123456789AB.ini <- " +
+                      PathToUtf8((link_.dir.path() / kIpclFile).make_preferred()),
                   "a.mid <- " + melody("a.mid"), "b.mid <- " + melody("b.mid"),
                   "ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ <- " + melody("ELIF_DNE_ZZZZZZZZZZZZZZZZZZZZ")}));
     const auto written = ReadEtcSection(link_.dir.path() / kIpclFile);

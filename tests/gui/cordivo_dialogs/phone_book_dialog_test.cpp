@@ -91,8 +91,9 @@ TEST_F(PhoneBookDialogTest, FetchesTheBookAndListsTheEntriesInUse) {
     dialog->show();
     QApplication::processEvents();
     EXPECT_EQ(link_.posted, (std::vector<LinkRequest>{{LINK_RECEIVE_FILES, 2, 0}}));
-    EXPECT_EQ(link_.Transfers(), std::vector<std::string>{"dat_tel_0123456789AB.ini <- " +
-                                                          PathToUtf8(link_.dir.path() / kTelFile)});
+    EXPECT_EQ(link_.Transfers(),
+              std::vector<std::string>{"dat_tel_0123456789AB.ini <- " +
+                                       PathToUtf8((link_.dir.path() / kTelFile).make_preferred())});
     ASSERT_NE(ProcessingDialog::Current(), nullptr);
     EXPECT_EQ(ProcessingDialog::Current()->text(), QString::fromUtf8("アドレス帳データ取得中"));
 
@@ -243,7 +244,7 @@ TEST_F(PhoneBookDialogTest, FileReferenceTakesOnlyTextFiles) {
     QString choice;
     ui::ModalScript chooser([&](QDialog& opened) {
         auto& files = dynamic_cast<QFileDialog&>(opened);
-        EXPECT_EQ(files.directory().absolutePath(), ToQString(link_.session.folders.programFolder));
+        EXPECT_EQ(ToPath(files.directory().absolutePath()), link_.session.folders.programFolder);
         files.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });

@@ -35,6 +35,11 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Writes the bytes as they stand (no CR before LF on Windows).
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 class SaveUpdateDialogTest : public ::testing::Test, protected test::FakeLink {
 protected:
     // "ユーザー" in UTF-8 is also CP932 text for another folder: a path that
@@ -56,22 +61,22 @@ protected:
         const fs::path folder = dir.path() / (std::string("IPCL") + kSourceId);
         fs::create_directories(folder);
         for (const char* stem : {"dat_ipcl_", "dat_sys_", "dat_tel_"}) {
-            std::ofstream(folder / (stem + std::string(kSourceId) + ".ini")) << "saved";
+            WriteFile(folder / (stem + std::string(kSourceId) + ".ini"), "saved");
         }
-        std::ofstream(folder / ("dat_mail_" + std::string(kSourceId) + ".ini"))
-            << "[Mail]\r\nPOPServer=saved.example\r\nUserName=saved-user\r\n";
-        std::ofstream(folder / ("dat_wireless_" + std::string(kSourceId) + ".ini"))
-            << "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=saved-ssid\r\n";
-        std::ofstream(folder / "ring.mid") << "melody";
-        std::ofstream(folder / "tone.midi") << "melody";
+        WriteFile(folder / ("dat_mail_" + std::string(kSourceId) + ".ini"),
+                  "[Mail]\r\nPOPServer=saved.example\r\nUserName=saved-user\r\n");
+        WriteFile(folder / ("dat_wireless_" + std::string(kSourceId) + ".ini"),
+                  "[Wireless]\r\nwireless.DatRate=5\r\nwireless[0].ssid=saved-ssid\r\n");
+        WriteFile(folder / "ring.mid", "melody");
+        WriteFile(folder / "tone.midi", "melody");
         return folder;
     }
     // What the link's fetch of phase 1 leaves in the data folder.
     void FetchedOwnFiles(const std::string& mail) const {
         const fs::path data = dir.path() / "DATA";
-        std::ofstream(data / (std::string("dat_wireless_") + kHandsetId + ".ini"))
-            << "[Wireless]\r\nwireless.DatRate=1\r\nwireless[0].ssid=own-ssid\r\n";
-        std::ofstream(data / (std::string("dat_mail_") + kHandsetId + ".ini")) << mail;
+        WriteFile(data / (std::string("dat_wireless_") + kHandsetId + ".ini"),
+                  "[Wireless]\r\nwireless.DatRate=1\r\nwireless[0].ssid=own-ssid\r\n");
+        WriteFile(data / (std::string("dat_mail_") + kHandsetId + ".ini"), mail);
     }
     // Chooses `folder` in the folder browser.
     void ChooseFolder(SaveUpdateDialog& dialog, const fs::path& folder) {
@@ -93,7 +98,7 @@ protected:
 TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
     const fs::path handsetFolder = dir.path() / "IPCL0123456789AB";
     fs::create_directories(handsetFolder);
-    std::ofstream(handsetFolder / "dat_sys_0123456789AB.ini") << "earlier save";
+    WriteFile(handsetFolder / "dat_sys_0123456789AB.ini", "earlier save");
 
     CordivoRun run = Run(1);
     SaveUpdateDialog dialog(run);
@@ -113,7 +118,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
     EXPECT_FALSE(dialog.isEnabled()) << "nothing else while the transfer runs";
 
     // A failed fetch leaves the earlier save as it was.
-    std::ofstream(session.transfers.paths[0]) << "part of the new save";
+    WriteFile(session.transfers.paths[0], "part of the new save");
     EXPECT_EQ(ReadFile(handsetFolder / "dat_sys_0123456789AB.ini"), "earlier save");
     Deliver(RESULT_RECEIVE, 0, 0xFF07);
     EXPECT_EQ(messages_.Texts(),
@@ -126,7 +131,7 @@ TEST_F(SaveUpdateDialogTest, SaveFetchesTheFiveFilesIntoTheHandsetFolder) {
 
     messages_.Clear();
     Button(dialog, "saveButton")->click();
-    std::ofstream(session.transfers.paths[0]) << "the new save";
+    WriteFile(session.transfers.paths[0], "the new save");
     Deliver(RESULT_RECEIVE, 1);
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{Sjis("データの取得に成功しました")});
     EXPECT_EQ(messages_.shown()[0].icon, ui::MessageIcon::Information);

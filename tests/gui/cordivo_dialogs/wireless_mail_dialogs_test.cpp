@@ -263,7 +263,7 @@ TEST_F(SettingsDialogsTest, WirelessImportsAnAccessPointSaveFile) {
     QString choice;
     ui::ModalScript files([&](QDialog& opened) {
         auto& chooser = dynamic_cast<QFileDialog&>(opened);
-        EXPECT_EQ(chooser.directory().absolutePath(), ToQString(dir.path()));
+        EXPECT_EQ(ToPath(chooser.directory().absolutePath()), dir.path());
         chooser.selectFile(choice);
         return static_cast<int>(QDialog::Accepted);
     });

@@ -216,8 +216,7 @@ TEST_F(MainViewTest, ButtonsActOnTheSelectionOrSayWhatIsMissing) {
 }
 
 TEST_F(MainViewTest, HandsetStartsCordivoWithModeOneAndItsIpWhileTheFrameIsHidden) {
-    std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
-                                    dir.path() / kit::ProgramFileName("Cordivo"));
+    std::filesystem::copy_file(KIT_STAND_IN_CHILD, dir.path() / kit::ProgramFileName("Cordivo"));
     host.frame.show();
     Fill();
     view.List().SelectRows({2});
@@ -231,8 +230,7 @@ TEST_F(MainViewTest, HandsetStartsCordivoWithModeOneAndItsIpWhileTheFrameIsHidde
 // Cordivo shows its own failures (exit code -2); a Cordivo that crashed could
 // not, so the page says it.
 TEST_F(MainViewTest, ACordivoThatCrashedIsReported) {
-    std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
-                                    dir.path() / kit::ProgramFileName("Cordivo"));
+    std::filesystem::copy_file(KIT_STAND_IN_CHILD, dir.path() / kit::ProgramFileName("Cordivo"));
     Fill();
     view.List().SelectRows({2});
     const struct {
@@ -240,7 +238,7 @@ TEST_F(MainViewTest, ACordivoThatCrashedIsReported) {
         const char* content; // an exit code or a signal
         std::vector<std::string> messages;
     } cases[] = {
-        {".exit", "254", {}},
+        {".exit", "-2", {}},
         {".kill", "9", {Text(msg::kCordivoCrashed)}},
     };
     for (const auto& c : cases) {

@@ -61,7 +61,7 @@ protected:
     // A Cordivo that records its arguments and ends with `exitCode`.
     void StandInCordivo(int exitCode) {
         const auto cordivo = dir.path() / kit::ProgramFileName("Cordivo");
-        std::filesystem::create_symlink(KIT_STAND_IN_CHILD, cordivo);
+        std::filesystem::copy_file(KIT_STAND_IN_CHILD, cordivo);
         dir.Write(kit::PathToUtf8(kit::ProgramFileName("Cordivo")) + ".exit",
                   std::to_string(exitCode));
     }
@@ -72,7 +72,7 @@ protected:
     void Choose(const std::filesystem::path& path) {
         kit::ui::ModalScript modal([&](QDialog& opened) {
             auto& chooser = dynamic_cast<QFileDialog&>(opened);
-            EXPECT_EQ(chooser.directory().absolutePath(), kit::ToQString(dir.path()));
+            EXPECT_EQ(kit::ToPath(chooser.directory().absolutePath()), dir.path());
             EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
             chooser.selectFile(kit::ToQString(path));
             return static_cast<int>(QDialog::Accepted);
@@ -154,7 +154,7 @@ TEST_F(OptViewTest, CordivoFailingOrMissingMarksTheHandsetNg) {
     EXPECT_TRUE(host.posted.empty());
     EXPECT_TRUE(messages.shown().empty()) << "a handset alone is no empty selection";
 
-    StandInCordivo(254); // -2 as POSIX reports it
+    StandInCordivo(-2); // POSIX reports it as 254
     Press("saveButton");
     EXPECT_EQ(ResultOf(2), QStringLiteral("NG"));
 

@@ -24,8 +24,7 @@ protected:
 
     // The stand-in child takes the place of a kit program in the program directory.
     void Install(const std::string& baseName) {
-        std::filesystem::create_symlink(KIT_STAND_IN_CHILD,
-                                        dir.path() / kit::ProgramFileName(baseName));
+        std::filesystem::copy_file(KIT_STAND_IN_CHILD, dir.path() / kit::ProgramFileName(baseName));
     }
     std::optional<std::string> ArgumentsOf(const std::string& baseName) {
         const auto file = kit::PathToUtf8(kit::ProgramFileName(baseName)) + ".args";

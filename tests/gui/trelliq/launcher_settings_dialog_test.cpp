@@ -186,9 +186,11 @@ TEST_F(SettingsDialogTest, SaveFailureShowsMessageAndKeepsDialogOpen) {
                                                              std::filesystem::perms::others_read);
          },
          [&] { return Stored("SOCK", "PORTNO") == "60060"; }},
+#if !defined(_WIN32) // Windows gives symbolic links only to administrators.
         // A file that cannot even be looked up.
         {"SymbolicLinkLoop", [&] { std::filesystem::create_symlink(settings.file, settings.file); },
          [&] { return std::filesystem::is_symlink(settings.file); }},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,9 @@
 #include "common/qt/debug_trace.h"
-
 #include "tests/support/temp_dir.h"
 
 #include <QHostAddress>
 #include <QSettings>
 #include <QUdpSocket>
-
 #include <gtest/gtest.h>
 
 namespace kit {
@@ -46,24 +44,37 @@ TEST(DebugTrace, DatagramToTheChannelPortAndNoFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The machine's trace key: on Linux a settings file below the test's folder,
+// on Windows (Wine) the registry key itself, emptied before and after.
+class TraceKey {
+public:
+    explicit TraceKey(const std::filesystem::path& folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, ToQ(folder));
+        Clear();
+    }
+    ~TraceKey() { Clear(); }
+    void Set(const QString& name, const QVariant& value) {
+        Key().setValue(QStringLiteral("SC/") + name, value);
+    }
+
+private:
+    static QSettings Key() {
+        return QSettings(TraceRegistryFormat(), QSettings::SystemScope,
+                         QStringLiteral("Velder Corporation"), QStringLiteral("OVN"));
+    }
+    static void Clear() { Key().remove(QStringLiteral("SC")); }
+};
+
 TEST(DebugTrace, RegistryValuesThroughNativeSettings) {
     TempDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, ToQ(dir.path()));
+    TraceKey key(dir.path());
     EXPECT_EQ(ReadTraceRegistry().basePort, 0);
-    {
-        QSettings key(QSettings::NativeFormat, QSettings::SystemScope,
-                      QStringLiteral("Velder Corporation"), QStringLiteral("OVN"));
-        key.setValue(QStringLiteral("SC/DebugTraceBasePort"), 7000);
-        key.setValue(QStringLiteral("SC/DebugTraceFileOut"), 1);
-    }
+    key.Set(QStringLiteral("DebugTraceBasePort"), 7000);
+    key.Set(QStringLiteral("DebugTraceFileOut"), 1);
     TraceRegistryValues values = ReadTraceRegistry();
     EXPECT_EQ(values.basePort, 0); // the address is missing: no datagrams
     EXPECT_EQ(values.fileOut, 1);
-    {
-        QSettings key(QSettings::NativeFormat, QSettings::SystemScope,
-                      QStringLiteral("Velder Corporation"), QStringLiteral("OVN"));
-        key.setValue(QStringLiteral("SC/DebugTraceAddress"), QStringLiteral("10.1.2.3"));
-    }
+    key.Set(QStringLiteral("DebugTraceAddress"), QStringLiteral("10.1.2.3"));
     values = ReadTraceRegistry();
     EXPECT_EQ(values.address, "10.1.2.3");
     EXPECT_EQ(values.basePort, 7000);
@@ -71,4 +82,3 @@ TEST(DebugTrace, RegistryValuesThroughNativeSettings) {
 
 } // namespace
 } // namespace kit
-

@@ -46,7 +46,8 @@ TEST(OptionsCommandLine, AcceptsAndRejects) {
         EXPECT_EQ(parsed.options.has_value(), c.ok) << c.line << ": " << parsed.error;
     }
 
-    // The folders may have any name; the file's own name is CP932 text.
+    // The folders may have any name; the file's own name is CP932 text. (On
+    // Windows "/saves" lies on the current drive.)
     for (const std::string& folder : kit::test::kProgramFolderNames) {
         SCOPED_TRACE(folder);
         const auto update =
@@ -55,10 +56,10 @@ TEST(OptionsCommandLine, AcceptsAndRejects) {
         ASSERT_TRUE(update.options) << update.error;
         EXPECT_EQ(update.options->command, Options::Command::Options);
         EXPECT_EQ(update.options->optionsBatch,
-                  (OptionsCommand{
-                      OptionsCommand::Batch::Update,
-                      {kit::Sjis("倉.txt"), kit::PathFromUtf8("/saves/" + folder + "/倉.txt")},
-                      {"10.0.0.2", "10.0.0.1"}}));
+                  (OptionsCommand{OptionsCommand::Batch::Update,
+                                  {kit::Sjis("倉.txt"), std::filesystem::absolute(kit::PathFromUtf8(
+                                                            "/saves/" + folder + "/倉.txt"))},
+                                  {"10.0.0.2", "10.0.0.1"}}));
     }
     EXPECT_FALSE(
         ParseOptions(Words("options update --file /saves/café.txt --select 10.0.0.1")).options)
