@@ -31,6 +31,10 @@ handset_mac=0080451200d1
 handset_id=0123456789AB
 lan=$TESTLAN_DIR
 
+# A default route through a gateway (none answers there; every device is on
+# the PC's subnet), as a Windows PC has: see test-windows.sh.
+ip route replace default via 10.77.0.1
+
 passed=0
 failed=0
 pass() {
