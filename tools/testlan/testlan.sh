@@ -165,6 +165,12 @@ for host in "${hosts[@]}"; do
   export "TESTLAN_NS_$var=$ns" "TESTLAN_IP_$var=$address"
 done
 
+# A link that has just come up drops datagrams for a moment: seen here, a
+# broadcast sent within a second of the second LAN's set-up never reached its
+# hosts. COMMAND starts only once the last link has been up for two seconds
+# (the background commands start meanwhile).
+links_up=$(date +%s%N)
+
 waits=()
 for entry in "${execs[@]}"; do
   IFS=$'\t' read -r name cmd wait <<<"$entry"
@@ -180,6 +186,11 @@ for name in "${waits[@]}"; do
   done
   grep -q ready "$scratch/$name.log" || { echo "testlan.sh: $name did not start:" >&2; cat "$scratch/$name.log" >&2; exit 1; }
 done
+
+settled_ms=$(( ($(date +%s%N) - links_up) / 1000000 ))
+if [ "$settled_ms" -lt 2000 ]; then
+  sleep "$(printf '%d.%03d' $(( (2000 - settled_ms) / 1000 )) $(( (2000 - settled_ms) % 1000 )))"
+fi
 
 set +e
 ip netns exec "$pc" "$@"
