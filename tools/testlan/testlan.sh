@@ -187,10 +187,8 @@ for name in "${waits[@]}"; do
   grep -q ready "$scratch/$name.log" || { echo "testlan.sh: $name did not start:" >&2; cat "$scratch/$name.log" >&2; exit 1; }
 done
 
-settled_ms=$(( ($(date +%s%N) - links_up) / 1000000 ))
-if [ "$settled_ms" -lt 2000 ]; then
-  sleep "$(printf '%d.%03d' $(( (2000 - settled_ms) / 1000 )) $(( (2000 - settled_ms) % 1000 )))"
-fi
+left_ms=$(( 2000 - ($(date +%s%N) - links_up) / 1000000 ))
+[ "$left_ms" -gt 0 ] && sleep "$(( left_ms / 1000 )).$(printf '%03d' $(( left_ms % 1000 )))"
 
 set +e
 ip netns exec "$pc" "$@"

@@ -25,11 +25,7 @@ ftp_ip=10.77.0.21
 handset_ip=10.77.0.30
 devices_ip=10.77.0.20
 python=/usr/bin/python3
-# The PC's default route leads to a gateway, as on a Windows PC
-# (wine-lan-checks.sh sets it): Wine cannot list the network adapters with
-# their prefixes, as Qt asks for them, beside the test LAN's own default route
-# without a gateway, and without any default route it cannot send a broadcast.
-bash tools/testlan/testlan.sh --no-default-route \
+bash tools/testlan/testlan.sh \
   --host ftp=$ftp_ip --host handset=$handset_ip \
   --sim devices=$devices_ip "--device kind=Q,bands=abg,mac=0080451200b1,ip=$devices_ip,name=会議室AP,user=admin,password=pw --device kind=A,bands=bg,mac=0080451200d1,ip=$handset_ip,name=TEL-1 --console --console-port 23" \
   --exec ftp "mkdir -p \"\$TESTLAN_DIR/ftp/ipcl\" && exec $python -m pyftpdlib -i $ftp_ip -p 21 -w -d \"\$TESTLAN_DIR/ftp\" -u handset -P secret-1" \

@@ -31,8 +31,11 @@ handset_mac=0080451200d1
 handset_id=0123456789AB
 lan=$TESTLAN_DIR
 
-# A default route through a gateway (none answers there; every device is on
-# the PC's subnet), as a Windows PC has: see test-windows.sh.
+# The PC's default route leads to a gateway, as on a Windows PC (none answers
+# there; every device is on the PC's subnet): beside the test LAN's own default
+# route, which has no gateway, Wine cannot list the network adapters with their
+# prefixes, as Qt asks for them, and without any default route it cannot send
+# a broadcast.
 ip route replace default via 10.77.0.1
 
 passed=0
